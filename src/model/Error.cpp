@@ -1,0 +1,12 @@
+#include "Error.h"
+
+namespace velmora {
+
+std::string ShownMessage(const std::string& message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}
+
+} // namespace velmora

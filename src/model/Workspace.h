@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Image.h"
+#include "Point.h"
+#include "TerrainHeader.h"
+
+#include <array>
+#include <cstdint>
+
+namespace velmora {
+
+constexpr int kMapSize = 257;         // the height, relief and display images are kMapSize²
+constexpr int kSampleCapacity = 366;  // the sample buffer
+
+enum class MouseButton { Left, Right, Middle };
+
+// The marker slider's position P and maximum M. Lowering the maximum clamps the position
+// without telling anyone, as a slider's range change does.
+struct MarkerRange {
+    int P = 0;
+    int M = 128;
+
+    void SetMax(int max)
+    {
+        M = max;
+        if (P > M)
+            P = M;
+    }
+
+    friend bool operator==(const MarkerRange&, const MarkerRange&) = default;
+};
+
+// The whole working state of the program, with its start-up values: three black images,
+// the line (128,256)-(128,128), the marker at the start, no samples yet.
+struct Workspace {
+    Workspace();
+
+    Image bmpHeight;
+    Image bmpRelief;
+    Image bmpDisplay;
+    TTerrainHeader Header;
+    Point ptLineStart{128, 256};
+    Point ptLineEnd{128, 128};
+    Point ptMarker;
+    std::array<std::uint8_t, kSampleCapacity> Samples{};
+    std::int32_t SampleCount = 0;
+    float ReliefFactor = 0.0f;
+    bool Dragging = false;
+    MouseButton DragButton = MouseButton::Left;
+    MarkerRange Marker;
+};
+
+} // namespace velmora

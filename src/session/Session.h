@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/Image.h"
+#include "model/Workspace.h"
+#include "profile/SlopeGraph.h"
+
+#include <array>
+#include <string>
+
+namespace velmora {
+
+// The three display options, all on at start-up.
+struct Options {
+    bool Relief = true;        // shade with bmpRelief rather than bmpHeight
+    bool RealTimeWater = true; // recompose at every water change, not after a rest
+    bool ScaledWater = true;   // spread the submerged shades over the whole blue range
+};
+
+// What the status bar shows for a position on the map view.
+struct Readout {
+    int x = 0;
+    int y = 0;
+    float z = 0.0f;
+};
+
+// The user's operations over the workspace, each doing its steps in the order the window
+// does them, with no widgets. The window and velmora-render are thin fronts on it.
+class Session {
+public:
+    // Start-up: relief with factor 0, composition with threshold -1, the view painted.
+    Session();
+
+    const Workspace& workspace() const { return ws_; }
+    const Image& view() const { return view_; }   // bmpDisplay with exactly one overlay
+    const Image& graph() const { return graph_; } // the slope graph, 321 x 257
+    const LineFields& fields() const { return fields_; } // as the last graph redraw left them
+    const Options& options() const { return options_; }
+    int water() const { return water_; }          // W, 0..256
+    const std::string& caption() const { return caption_; }
+
+    // Opens a file: reader by extension, relief factor, relief, water, view, the same line
+    // resampled, graph, caption. Throws Error on refusal and then changes nothing.
+    void Open(const std::string& path);
+
+    // Mouse on the map view. Press returns false (and does nothing) while a drag runs.
+    bool PressOnMap(MouseButton button, Point at);
+    void DragOnMap(Point at);  // does nothing unless dragging
+    void EndDrag();            // button released or application deactivated
+    Readout ReadoutAt(Point at); // may repair a zero XPts / YPts to 257
+
+    // A coordinate field changed: `tag` 0 moves the start from fields[0], fields[1],
+    // tag 1 the end from fields[2], fields[3]. Returns false when the sender's value is
+    // above 256: the caller then sets the sender's text to "256", which calls this again.
+    // Throws Error for a text that is not an integer (the overlay stays drawn once).
+    bool EditPosition(int tag, const std::string& senderText, const std::array<std::string, 4>& fields);
+
+    // Both end points at once (velmora-render's --line), with the overlay kept right.
+    void SetLineEnds(Point start, Point end);
+
+    void SetMarker(int P);       // the marker slider moved to P
+    void SetWaterLevel(int W);   // the water slider moved to W: graph line at once
+    void Recompose();            // water composition, copied to the view with its overlay
+    void SetOption(bool Options::*option, bool on); // relief and scaled water recompose
+    void DrawGraph();            // the graph area repaints
+    void Repaint();              // the map view repaints
+
+    // SliderToHeight of W, formatted as the water label shows it.
+    std::string WaterLabel(char decimalPoint = '.') const;
+
+private:
+    Workspace ws_;
+    Image view_;
+    Image graph_;
+    LineFields fields_;
+    Options options_;
+    int water_ = 256;
+    std::string caption_ = "Velmora";
+};
+
+} // namespace velmora
