@@ -3,12 +3,16 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps test-deps build run test bench clean
 
 all: build
 
 deps:
 	scripts/install-deps build
+
+# The real-window check drives the program under a virtual X server.
+test-deps:
+	scripts/install-deps build gui-test
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
@@ -17,8 +21,7 @@ build: deps
 run: build
 	$(BUILD)/bin/velmora
 
-test: build
-	scripts/install-deps gui-test
+test: test-deps build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
