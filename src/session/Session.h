@@ -68,6 +68,8 @@ public:
     std::string WaterLabel(char decimalPoint = '.') const;
 
 private:
+    void MoveDraggedEnd(MouseButton button, Point at);
+
     Workspace ws_;
     Image view_;
     Image graph_;
