@@ -2,9 +2,16 @@
 
 #include "model/Image.h"
 
+#include <cstdint>
+
 namespace velmora {
 
 // Relief-shades src into dest (a different image of the same size) with strength f.
+// Row 0 is copied; every other pixel is shaded against its neighbour one row up and one
+// column to the right, and the last column takes the source pixel one row higher.
 void ApplyRelief(const Image& src, Image& dest, float f);
+
+// The relief level of a pixel of height d whose up-right neighbour has height c.
+std::uint8_t ReliefLevel(int c, int d, float f);
 
 } // namespace velmora

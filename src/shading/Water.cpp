@@ -1,0 +1,70 @@
+#include "shading/Water.h"
+
+#include "model/Rounding.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kBlue = 0;
+constexpr int kGreen = 1;
+constexpr int kRed = 2;
+
+void WriteColour(std::uint8_t* pixel, TColor colour)
+{
+    pixel[kRed] = std::uint8_t(colour & 0xFF);
+    pixel[kGreen] = std::uint8_t(colour >> 8 & 0xFF);
+    pixel[kBlue] = std::uint8_t(colour >> 16 & 0xFF);
+}
+
+} // namespace
+
+long double ScaledWaterFactor(int T)
+{
+    const int D = T == 0 ? 1 : T;
+    return 255.0L / static_cast<long double>(D);
+}
+
+int ScaledBrightness(int s, long double factor)
+{
+    // The factor is rounded before the multiplication, so e.g. T = 27 gives 254 for shade 27.
+    const long long v = TruncToward0(factor * static_cast<long double>(s));
+    return static_cast<int>(std::clamp(v, 0LL, 255LL));
+}
+
+TColor WaterColour(int v)
+{
+    const int c = v * 256;
+    return RGB(std::uint8_t(c / 656), std::uint8_t(c / 711 + 40), std::uint8_t(c / 568 + 99));
+}
+
+void ApplyWater(const Image& heights, const Image& shade, Image& display, int T, bool scaled)
+{
+    assert(heights.width() == display.width() && heights.height() == display.height());
+    assert(shade.width() == display.width() && shade.height() == display.height());
+    constexpr int bpp = Image::kBytesPerPixel;
+    const long double factor = ScaledWaterFactor(T);
+
+    for (int y = 0; y < display.height(); ++y) {
+        const std::uint8_t* heightRow = heights.scanLine(y);
+        const std::uint8_t* shadeRow = shade.scanLine(y);
+        std::uint8_t* out = display.scanLine(y);
+        for (int x = 0; x < display.width(); ++x) {
+            const int h = heightRow[bpp * x + kRed];
+            const std::uint8_t* shadePixel = shadeRow + bpp * x;
+            if (h > T) {
+                std::memcpy(out + bpp * x, shadePixel, bpp);
+                continue;
+            }
+            const int s = shadePixel[kRed];
+            const int v = scaled ? ScaledBrightness(s, factor) : s;
+            WriteColour(out + bpp * x, WaterColour(v)); // the spare byte stays as it was
+        }
+    }
+}
+
+} // namespace velmora
