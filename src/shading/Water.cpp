@@ -3,6 +3,7 @@
 #include "model/Rounding.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cstring>
 
@@ -19,6 +20,17 @@ void WriteColour(std::uint8_t* pixel, TColor colour)
     pixel[kRed] = std::uint8_t(colour & 0xFF);
     pixel[kGreen] = std::uint8_t(colour >> 8 & 0xFF);
     pixel[kBlue] = std::uint8_t(colour >> 16 & 0xFF);
+}
+
+// The water colour of every shade 0..255 for one pass. A water pixel's colour depends only on its
+// shade, so the extended-precision work runs 256 times per pass instead of once per pixel.
+std::array<TColor, 256> WaterColoursByShade(int T, bool scaled)
+{
+    const long double factor = ScaledWaterFactor(T);
+    std::array<TColor, 256> colours{};
+    for (int s = 0; s < 256; ++s)
+        colours[s] = WaterColour(scaled ? ScaledBrightness(s, factor) : s);
+    return colours;
 }
 
 } // namespace
@@ -47,7 +59,7 @@ void ApplyWater(const Image& heights, const Image& shade, Image& display, int T,
     assert(heights.width() == display.width() && heights.height() == display.height());
     assert(shade.width() == display.width() && shade.height() == display.height());
     constexpr int bpp = Image::kBytesPerPixel;
-    const long double factor = ScaledWaterFactor(T);
+    const std::array<TColor, 256> waterColours = WaterColoursByShade(T, scaled);
 
     for (int y = 0; y < display.height(); ++y) {
         const std::uint8_t* heightRow = heights.scanLine(y);
@@ -60,9 +72,7 @@ void ApplyWater(const Image& heights, const Image& shade, Image& display, int T,
                 std::memcpy(out + bpp * x, shadePixel, bpp);
                 continue;
             }
-            const int s = shadePixel[kRed];
-            const int v = scaled ? ScaledBrightness(s, factor) : s;
-            WriteColour(out + bpp * x, WaterColour(v)); // the spare byte stays as it was
+            WriteColour(out + bpp * x, waterColours[shadePixel[kRed]]); // spare byte untouched
         }
     }
 }
