@@ -5,7 +5,8 @@
 
 namespace velmora {
 
-// One cross of arm a at (x, y), drawn with the canvas's pen.
+// One cross of arm a at (x, y), drawn with the canvas's pen: a vertical stroke from y + a
+// towards y - a, a horizontal one from x - a towards x + a, each leaving out its target.
 void DrawCross(Canvas& canvas, int x, int y, int a);
 
 // Draws the overlay (marker cross, start cross, line) on the view by inversion; drawing it

@@ -14,7 +14,8 @@ struct LineFields {
     friend bool operator==(const LineFields&, const LineFields&) = default;
 };
 
-// Draws the profile, the marker line and the water line at y = W into graph (321 x 257).
+// Draws the profile, the marker line and the water line at y = W into graph, which is made
+// 321 x 257 first if it is not. Returns the values for the coordinate fields.
 LineFields DrawSlopeGraph(const Workspace& ws, int W, Image& graph);
 
 } // namespace velmora
