@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+namespace velmora {
+
+// A regular file opened for reading bytes at given offsets; closed when it goes out of scope.
+class BinaryFile {
+public:
+    // Throws Error "Cannot open file <path>" when the path is not a regular file that can be read.
+    explicit BinaryFile(const std::string& path);
+
+    const std::string& path() const noexcept { return path_; }
+    std::uint64_t size() const noexcept { return size_; }
+
+    // Reads up to n bytes starting at offset; returns how many were read (fewer only at the end).
+    std::size_t ReadAt(std::uint64_t offset, void* dest, std::size_t n);
+
+private:
+    std::string path_;
+    std::ifstream stream_;
+    std::uint64_t size_ = 0;
+};
+
+} // namespace velmora
