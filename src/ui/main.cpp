@@ -1,12 +1,12 @@
+#include "MainForm.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velmora");
-    QMainWindow window;
-    window.setWindowTitle("Velmora");
-    window.show();
+    velmora::TfrmMain frmMain; // its title, "Velmora", is the application title too
+    frmMain.show();
     return app.exec();
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "model/Image.h"
+
+#include <QWidget>
+
+namespace velmora {
+
+// A drawing area that copies a finished image 1:1 onto the screen and forwards the mouse.
+// The image belongs to the owner and must outlive the view.
+class ImageView : public QWidget {
+    Q_OBJECT
+public:
+    ImageView(const Image& image, QWidget* parent = nullptr);
+
+signals:
+    void painting(); // before the image is copied, so the owner can bring it up to date
+    void pressed(Qt::MouseButton button, QPoint at);
+    void moved(QPoint at);
+    void released(Qt::MouseButton button);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    const Image& image_;
+};
+
+// The image as Qt shows it: opaque RGB, whatever the spare byte of each pixel holds.
+QImage ToQImage(const Image& image);
+
+} // namespace velmora

@@ -1,0 +1,119 @@
+// The profile line: mouse on the map view, the coordinate fields, the marker slider, the readout.
+#include "MainForm.h"
+
+#include "ImageView.h"
+#include "RegionalFormat.h"
+#include "ThinTrackBar.h"
+#include "model/NumberFormat.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+MouseButton ButtonOf(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return MouseButton::Left;
+    case Qt::RightButton:
+        return MouseButton::Right;
+    default:
+        return MouseButton::Middle;
+    }
+}
+
+// Where the pointer is held during a drag: inside the view, right and bottom edges excluded.
+Point HeldInView(QPoint at)
+{
+    return Point{std::clamp(at.x(), 0, kMapSize - 1), std::clamp(at.y(), 0, kMapSize - 1)};
+}
+
+} // namespace
+
+void TfrmMain::pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at)
+{
+    Guarded([&] {
+        if (!session_.PressOnMap(ButtonOf(button), Point{at.x(), at.y()}))
+            return; // a second button during a drag changes nothing
+        // The drag is held to the view: every move comes here until the drag ends.
+        pbxHeightmap->grabMouse();
+        ShowView();
+        ShowMarker();
+        ShowGraph();
+    });
+}
+
+void TfrmMain::pbxHeightmapMouseMove(QPoint at)
+{
+    Guarded([&] {
+        Point p{at.x(), at.y()};
+        if (session_.workspace().Dragging) {
+            p = HeldInView(at);
+            if (p.x != at.x() || p.y != at.y())
+                QCursor::setPos(pbxHeightmap->mapToGlobal(QPoint(p.x, p.y)));
+            session_.DragOnMap(p);
+            ShowView();
+            ShowMarker();
+            ShowGraph();
+        }
+        ShowReadout(p);
+    });
+}
+
+void TfrmMain::pbxHeightmapMouseUp(Qt::MouseButton)
+{
+    Guarded([&] { ReleaseDrag(); });
+}
+
+void TfrmMain::AppDeactivate()
+{
+    Guarded([&] { ReleaseDrag(); });
+}
+
+void TfrmMain::ReleaseDrag()
+{
+    session_.EndDrag();
+    if (QWidget::mouseGrabber() == pbxHeightmap)
+        pbxHeightmap->releaseMouse();
+}
+
+void TfrmMain::ShowReadout(Point at)
+{
+    const Readout r = session_.ReadoutAt(at);
+    sbrPanels[0]->setText(QStringLiteral("X: %1").arg(r.x));
+    sbrPanels[1]->setText(QStringLiteral("Y: %1").arg(r.y));
+    sbrPanels[2]->setText(QStringLiteral("Z: ") + WithRegionalDecimalPoint(FormatFixed2(r.z)));
+}
+
+void TfrmMain::edtPosChange(QLineEdit* sender)
+{
+    Guarded([&] {
+        const std::array<std::string, 4> texts{edtX1->text().toStdString(), edtY1->text().toStdString(),
+                                               edtX2->text().toStdString(), edtY2->text().toStdString()};
+        const bool taken = session_.EditPosition(sender->property("tag").toInt(),
+                                                 sender->text().toStdString(), texts);
+        // The graph keeps its old profile until it is next drawn.
+        ShowView();
+        ShowMarker();
+        if (!taken)
+            sender->setText(QStringLiteral("256")); // runs this handler again with 256
+    });
+}
+
+void TfrmMain::trkMarkerChange()
+{
+    Guarded([&] {
+        session_.SetMarker(trkMarker->value());
+        ShowView();
+        ShowMarker();
+        ShowGraph();
+    });
+}
+
+} // namespace velmora
