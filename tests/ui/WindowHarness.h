@@ -1,0 +1,131 @@
+#pragma once
+
+#include "ImageView.h"
+#include "MainForm.h"
+#include "ThinTrackBar.h"
+#include "model/Image.h"
+#include "profile/Overlay.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace velmora::test {
+
+// The real main window with its open dialog and error box replaced: the dialog answers with
+// the queued paths (an empty one cancels) and the error box records what it would show.
+struct Window {
+    TfrmMain form;
+    QStringList dialogAnswers;
+    int dialogShown = 0;
+    QStringList errors;
+    QStringList errorCaptions;
+
+    Window()
+    {
+        form.setOpenDialog([this](QWidget*) {
+            ++dialogShown;
+            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+        });
+        form.setErrorBox([this](QWidget*, const QString& caption, const QString& text) {
+            errorCaptions << caption;
+            errors << text;
+        });
+        form.show();
+    }
+
+    template <class T = QWidget>
+    T* find(const char* name) const
+    {
+        T* child = form.findChild<T*>(name);
+        if (!child)
+            qFatal("no child named %s", name);
+        return child;
+    }
+
+    QWidget* map() const { return find("pbxHeightmap"); }
+    QWidget* graphArea() const { return find("pbxSlope"); }
+    QLineEdit* field(const char* name) const { return find<QLineEdit>(name); }
+    ThinTrackBar* slider(const char* name) const { return find<ThinTrackBar>(name); }
+    QAction* item(const char* name) const { return find<QAction>(name); }
+    QString panel(int i) const { return find<QLabel>(qPrintable(QStringLiteral("sbrMainPanel%1").arg(i)))->text(); }
+    QString waterLabel() const { return find<QLabel>("lblWater")->text(); }
+    QTimer* waterDelay() const { return find<QTimer>("tmrWaterDelay"); }
+
+    QStringList fieldTexts() const
+    {
+        return {field("edtX1")->text(), field("edtY1")->text(), field("edtX2")->text(), field("edtY2")->text()};
+    }
+
+    const Session& session() const { return form.session(); }
+    const Workspace& ws() const { return form.session().workspace(); }
+
+    void open(const QString& path)
+    {
+        dialogAnswers << path;
+        item("itmOpen")->trigger();
+    }
+
+    // Replaces a field's text by typing it, as a user who selected everything first.
+    void type(const char* name, const QString& keys)
+    {
+        QLineEdit* f = field(name);
+        f->setFocus();
+        f->selectAll();
+        QTest::keyClicks(f, keys);
+    }
+};
+
+inline QString Fixture(const QString& relative)
+{
+    return QStringLiteral(VELMORA_FIXTURES_DIR "/") + relative;
+}
+
+inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+// A 257 x 257 raw height map whose level at (x, y) is levelAt(x, y), written into dir.
+inline QString WriteRaw(const QTemporaryDir& dir, const QString& name, const std::function<int(int, int)>& levelAt)
+{
+    QByteArray bytes(257 * 257, '\0');
+    for (int y = 0; y < 257; ++y)
+        for (int x = 0; x < 257; ++x)
+            bytes[y * 257 + x] = char(levelAt(x, y));
+    return WriteFile(dir, name, bytes);
+}
+
+// What the map view must show for a workspace: its display image with the overlay drawn once.
+inline Image ExpectedView(const Workspace& ws)
+{
+    Image view(kMapSize, kMapSize);
+    pbxHeightmapPaint(ws, view);
+    return view;
+}
+
+// What a drawing area shows on the screen, as our own image type's Qt twin.
+inline QImage OnScreen(QWidget* area)
+{
+    return area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QRgb Rgb(TColor c)
+{
+    return qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
+}
+
+} // namespace velmora::test
