@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::test {
+
+// A fresh directory, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built velmora-render with the arguments and waits for it.
+RunResult RunRender(const std::vector<std::string>& args);
+
+std::string ReadText(const std::string& path);
+
+// A raw height map of 257 x 257 bytes whose pixel (x, y) has level (x + 3y) mod 256: every
+// level differs from its neighbours both ways, so a swapped or shifted axis shows.
+std::string WriteRampRaw(const TempDir& dir, const std::string& name = "ramp.raw");
+int RampLevel(int x, int y);
+
+std::string Fixture(const std::string& relative);
+
+} // namespace velmora::test

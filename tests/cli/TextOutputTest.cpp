@@ -1,0 +1,87 @@
+#include "RenderRun.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora::test;
+
+// Caption and water label: the file name without its folder, and SliderToHeight of W.
+TEST(RenderText, CaptionAndWaterLines)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir, "alps.dat");
+    struct Row {
+        std::vector<std::string> args;
+        std::string expected;
+    };
+    const Row rows[] = {
+        // A raw file has HeightScale 32: W = 256 is -16, W = 127 is 0.125, W = 0 is 16.
+        {{ramp}, "alps.dat - Velmora\nwater: -16.00\n"},
+        {{ramp, "--water", "127"}, "alps.dat - Velmora\nwater: 0.13\n"},
+        {{"--water", "0", ramp}, "alps.dat - Velmora\nwater: 16.00\n"},
+        // HeightScale 33, BaseHeight 13: 13 - 16.5.
+        {{Fixture("terragen/assimp-RealisticTerrain.ter")},
+         "assimp-RealisticTerrain.ter - Velmora\nwater: -3.50\n"},
+        // HeightScale 72, BaseHeight 24: 24 - 36 at the bottom, 24 at W = 128.
+        {{Fixture("terragen/assimp-RealisticTerrain_Large.ter")},
+         "assimp-RealisticTerrain_Large.ter - Velmora\nwater: -12.00\n"},
+        {{Fixture("terragen/assimp-RealisticTerrain_Large.ter"), "--water", "128"},
+         "assimp-RealisticTerrain_Large.ter - Velmora\nwater: 24.00\n"},
+        // A bitmap leaves the start-up header: every height is 0.
+        {{Fixture("bmpsuite/g/rgb24.bmp")}, "rgb24.bmp - Velmora\nwater: 0.00\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.expected);
+        const RunResult run = RunRender(row.args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, row.expected);
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+// One readout line per --at, in the order given, with two spaces between the fields.
+TEST(RenderText, ReadoutsOnARawFile)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    // Levels: (128,0) 128, (127,0) 127, (132,0) 132, (126,0) 126, (255,0) 255; (-1,5) and
+    // (300,2) lie outside and read as 255.
+    const RunResult run = RunRender({ramp, "--at", "128,0", "--at", "127,0", "--at", "132,0", "--at",
+                                     "126,0", "--at", "255,0", "--at", "-1,5", "--at", "300,2"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "ramp.raw - Velmora\n"
+                       "water: -16.00\n"
+                       "X: 128  Y: 0  Z: 0.13\n"
+                       "X: 127  Y: 0  Z: 0.00\n"
+                       "X: 132  Y: 0  Z: 0.63\n"
+                       "X: 126  Y: 0  Z: -0.13\n"
+                       "X: 255  Y: 0  Z: 16.00\n"
+                       "X: -1  Y: 5  Z: 16.00\n"
+                       "X: 300  Y: 2  Z: 16.00\n");
+}
+
+// Terragen grids scale the position by 257 / XPts; heights come from the header.
+TEST(RenderText, ReadoutsOnTerragenFiles)
+{
+    struct Row {
+        std::string file;
+        std::string at;
+        std::string expected;
+    };
+    const Row rows[] = {
+        // 257 x 257, HeightScale 33, BaseHeight 13: level 38 at (10,20), 9 at (100,50), 72 at (0,0).
+        {"assimp-RealisticTerrain.ter", "10,20", "X: 10  Y: 20  Z: 1.53"},
+        {"assimp-RealisticTerrain.ter", "100,50", "X: 100  Y: 50  Z: -2.21"},
+        {"assimp-RealisticTerrain.ter", "0,0", "X: 0  Y: 0  Z: 5.91"},
+        // 513 x 513: 257 / 513 x 100 = 50.1.
+        {"assimp-RealisticTerrain_Large.ter", "100,7", "X: 50  Y: 4  Z: "},
+        // 1025 x 1025 from SIZE alone: 257 / 1025 x 100 = 25.07.
+        {"cafu-Island.ter", "100,256", "X: 25  Y: 64  Z: "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file + " at " + row.at);
+        const RunResult run = RunRender({Fixture("terragen/" + row.file), "--at", row.at});
+        EXPECT_EQ(run.exitCode, 0);
+        const auto third = run.out.find('\n', run.out.find('\n') + 1) + 1;
+        EXPECT_EQ(run.out.substr(third, row.expected.size()), row.expected);
+    }
+}
