@@ -22,11 +22,10 @@ void ExpectNoOutputFile(const TempDir& dir)
         EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
 }
 
-std::string WriteBytes(const TempDir& dir, const std::string& name, std::size_t count)
+std::string WriteBytes(const TempDir& dir, const std::string& name, const std::string& bytes)
 {
     const std::string path = dir.file(name);
-    std::ofstream out(path, std::ios::binary);
-    out << std::string(count, 'B').replace(0, std::min<std::size_t>(count, 2), std::string("BM").substr(0, count));
+    std::ofstream(path, std::ios::binary) << bytes;
     return path;
 }
 
@@ -87,9 +86,9 @@ TEST(RenderFailure, RefusedFileExitsOneAndWritesNothing)
         std::string messageStart; // after "error: "
     };
     const Case cases[] = {
-        {WriteBytes(dir, "ten.bmp", 10), "Stream read error\n"},
-        {WriteBytes(dir, "notbm.bmp", 40), "Bitmap image is not valid\n"},
-        {WriteBytes(dir, "short.raw", 66048), ""},
+        {WriteBytes(dir, "ten.bmp", "BM" + std::string(8, '\0')), "Stream read error\n"},
+        {WriteBytes(dir, "notbm.bmp", std::string(40, 'x')), "Bitmap image is not valid\n"},
+        {WriteBytes(dir, "short.raw", std::string(66048, '\x80')), ""},
         {dir.file("missing.ter"), "Cannot open file "},
         {Fixture("terragen/assimp-RealisticTerrain_Large-crlf-damaged.ter"), ""},
     };
