@@ -1,0 +1,135 @@
+#include "readers/MapFormat.h"
+
+#include "ReaderFixtures.h"
+#include "model/Elevation.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+TEST(GetMapFormat, ExtensionTable)
+{
+    struct Row {
+        const char* path;
+        TMapFormat expected;
+    };
+    const Row rows[] = {
+        {"MAP.Ter", TMapFormat::mfTerragen},
+        {"map.TER", TMapFormat::mfTerragen},
+        {"map.ter", TMapFormat::mfTerragen},
+        {"/home/user/maps/map.ter", TMapFormat::mfTerragen},
+        {".ter", TMapFormat::mfTerragen},
+        {"c:map.ter", TMapFormat::mfTerragen},
+        {"dir.bmp\\map.ter", TMapFormat::mfTerragen},
+        {"Map.BMP", TMapFormat::mfBitmap},
+        {"map.bmp", TMapFormat::mfBitmap},
+        {"map.bmp.raw", TMapFormat::mfRaw},
+        {"map.ter.bmp", TMapFormat::mfBitmap},
+        {"map.raw", TMapFormat::mfRaw},
+        {"map.dat", TMapFormat::mfRaw},
+        {"map", TMapFormat::mfRaw},           // no period
+        {"map.", TMapFormat::mfRaw},
+        {"", TMapFormat::mfRaw},
+        {"map.ter ", TMapFormat::mfRaw},
+        {"map.terr", TMapFormat::mfRaw},
+        {"dir.ter/file", TMapFormat::mfRaw},   // '/' does not end the scan: the extension is ".ter/file"
+        {"dir/map.ter/", TMapFormat::mfRaw},
+        {"a\\b.c\\file", TMapFormat::mfRaw},   // '\' ends it: no extension
+        {"a\\b.ter\\file", TMapFormat::mfRaw},
+        {"c:file", TMapFormat::mfRaw},         // ':' ends it too
+        {"map.t\xC3\xA9r", TMapFormat::mfRaw}, // only a-z are raised, never other letters
+        {"MAP.T\xC3\x89R", TMapFormat::mfRaw},
+        {"map.b\xC3\xA0p", TMapFormat::mfRaw},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        EXPECT_EQ(GetMapFormat(row.path), row.expected);
+    }
+}
+
+namespace {
+
+Bytes TinyTerrain()
+{
+    Bytes b;
+    PutText(b, 0, "TERRAGENTERRAIN ");
+    PutText(b, 16, "SIZE");
+    Put16(b, 20, 0);
+    PutText(b, 24, "ALTW");
+    Put16(b, 28, 7);
+    Put16(b, 30, 3);
+    Put16(b, 32, 0x4000); // one sample: level 192
+    return b;
+}
+
+Bytes TinyBitmap()
+{
+    // 1 x 1, 24-bit, pure green.
+    Bytes b;
+    PutText(b, 0, "BM");
+    Put32(b, 2, 58);
+    Put32(b, 10, 54);
+    Put32(b, 14, 40);
+    Put32(b, 18, 1);
+    Put32(b, 22, 1);
+    Put16(b, 26, 1);
+    Put16(b, 28, 24);
+    b.resize(54);
+    const Bytes pixel = {0, 255, 0, 0};
+    b.insert(b.end(), pixel.begin(), pixel.end());
+    return b;
+}
+
+} // namespace
+
+TEST(LoadMapFile, TheNameAloneChoosesTheReader)
+{
+    TempDir dir;
+    const Bytes raw(kMapSize * kMapSize, 77);
+    struct Row {
+        const char* what;
+        std::string path;
+        std::uint8_t level;
+        TTerrainHeader header;
+    };
+    const TTerrainHeader before = FilledWorkspace().Header;
+    const Row rows[] = {
+        {"Terragen", dir.Write("a.TeR", TinyTerrain()), 192, {0, 1, 1, 7, 3}},
+        {"bitmap", dir.Write("a.BMP", TinyBitmap()), 133, before},
+        {"raw", dir.Write("a.raw", raw), 77, {before.Size, before.XPts, before.YPts, 32, 0}},
+        {"any other name is raw", dir.Write("a.dat", raw), 77, {before.Size, before.XPts, before.YPts, 32, 0}},
+        // No tags in a bitmap: one sample at byte 4, the low half of the file size 58.
+        {"a bitmap named .ter is a 1 x 1 terrain", dir.Write("b.ter", TinyBitmap()), 128, {0, 1, 1, 1, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Workspace ws = FilledWorkspace();
+        LoadMapFile(ws, row.path);
+        EXPECT_EQ(Level(ws.bmpHeight, 128, 128), row.level);
+        EXPECT_EQ(ws.Header, row.header);
+    }
+}
+
+TEST(LoadMapFile, ContentOfAnotherFormatIsReadByTheNamedReader)
+{
+    TempDir dir;
+    struct Row {
+        const char* what;
+        std::string path;
+        const char* says;
+    };
+    const Row rows[] = {
+        {"a Terragen file named .raw", dir.Write("t.raw", TinyTerrain()), "Raw file "},
+        {"a Terragen file named .bmp", dir.Write("t.bmp", TinyTerrain()), "Bitmap image is not valid"},
+        {"a 2-byte file named .ter: its one sample would be at byte 4", dir.Write("r.ter", Bytes(2, 1)), "truncated"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Workspace ws = FilledWorkspace();
+        const Snapshot before(ws);
+        const std::string message = ErrorMessage([&] { LoadMapFile(ws, row.path); });
+        EXPECT_NE(message.find(row.says), std::string::npos) << message;
+        EXPECT_TRUE(Snapshot(ws) == before);
+    }
+}
