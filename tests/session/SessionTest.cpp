@@ -45,11 +45,6 @@ Image FreshView(const Session& session)
     return view;
 }
 
-bool Inverted(const Image& view, const Image& display, int x, int y)
-{
-    return Pixels(view, x, y) == (~Pixels(display, x, y) & 0xFFFFFF);
-}
-
 } // namespace
 
 TEST(Session, StartUp)
@@ -144,6 +139,7 @@ TEST(Session, ReopeningGivesTheSamePictures)
 TEST(Session, DragMovesTheEndItsButtonChose)
 {
     Session session;
+    session.Open(WriteRaw("drag.raw", Bumpy).string());
     const Image graphBefore = session.graph();
     ASSERT_TRUE(session.PressOnMap(MouseButton::Left, {10, 20}));
     EXPECT_EQ(session.workspace().ptLineStart, (Point{10, 20}));
