@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,10 +119,24 @@ inline Image ExpectedView(const Workspace& ws)
     return view;
 }
 
+// The mouse moving over a widget with no button down. Qt Test would move the real pointer,
+// which reaches whichever window lies under it; this goes to the widget itself.
+inline void Hover(QWidget* widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
 // What a drawing area shows on the screen, as our own image type's Qt twin.
 inline QImage OnScreen(QWidget* area)
 {
     return area->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A number as the window shows it, with the regional decimal separator.
+inline QString Regional(QString number)
+{
+    return number.replace(u'.', QLocale::system().decimalPoint());
 }
 
 inline QRgb Rgb(TColor c)
