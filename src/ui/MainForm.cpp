@@ -3,6 +3,7 @@
 #include "DigitKeyFilter.h"
 #include "ImageView.h"
 #include "ThinTrackBar.h"
+#include "model/Error.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/Error.h"
 #include "session/Session.h"
 
 #include <QMainWindow>

@@ -54,7 +54,9 @@ private slots:
         for (const char* name : {"bvlMenu", "lblHeightmap", "lblHeightgraph", "pnlHeightmap", "pbxHeightmap", "lblX1",
                                  "lblY1", "lblX2", "lblY2", "edtX1", "edtY1", "edtX2", "edtY2", "pnlSlopeGraph",
                                  "pbxSlope", "trkMarker", "trkWater", "lblWater", "sbrMain", "mnuMain",
-                                 "tmrWaterDelay"})
+                                 "tmrWaterDelay", "itmFile", "itmOpen", "itmInfo", "itmBreak1", "itmExit",
+                                 "itmOptions", "itmRelief", "itmWater", "itmScaledWater", "itmUnits", "itmMetre",
+                                 "itmTerUnits"})
             QTest::newRow(name) << QString(name);
     }
     void everyControlCarriesItsName()

@@ -139,9 +139,4 @@ inline QString Regional(QString number)
     return number.replace(u'.', QLocale::system().decimalPoint());
 }
 
-inline QRgb Rgb(TColor c)
-{
-    return qRgb(int(c & 0xFF), int(c >> 8 & 0xFF), int(c >> 16 & 0xFF));
-}
-
 } // namespace velmora::test
