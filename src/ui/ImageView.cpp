@@ -27,6 +27,8 @@ ImageView::ImageView(const Image& image, QWidget* parent)
 {
     setFixedSize(image.width(), image.height());
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The right button belongs to the drag: no context menu takes it away.
+    setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void ImageView::paintEvent(QPaintEvent* event)
