@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps build run test bench clean
+.PHONY: all deps test-deps build run test bench fuzz clean
 
 all: build
 
@@ -27,6 +27,20 @@ test: test-deps build
 bench: build
 	scripts/install-deps bench
 	$(BUILD)/bin/velmora-bench
+
+# The readers under AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, seeded with the
+# third-party fixtures. FUZZ_SECONDS bounds the run.
+FUZZ_SECONDS ?= 120
+FUZZ_BUILD ?= build-fuzz
+fuzz:
+	scripts/install-deps build sanitize
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora-fuzz-readers
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZ_BUILD)/bin/velmora-fuzz-readers -max_total_time=$(FUZZ_SECONDS) -max_len=70000 \
+	  $(FUZZ_BUILD)/corpus ../shared/fixtures/bmpsuite/g ../shared/fixtures/bmpsuite/b
 
 clean:
 	rm -rf $(BUILD)
