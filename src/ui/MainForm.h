@@ -44,12 +44,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    // Construction, split by part of the window (MainForm.cpp).
-    void FormCreate();
+    // Construction: the layout (MainFormLayout.cpp), then the start-up steps.
+    void CreateControls();
     void CreateMenu();
     void CreateHeightmapPanel();
     void CreateSlopeGraphPanel();
     void CreateStatusBar();
+    void FormCreate();
     void WireEvents();
 
     // Handlers, named after their control and event.

@@ -1,0 +1,221 @@
+// The window's layout: controls, menu and status bar.
+#include "MainForm.h"
+
+#include "DigitKeyFilter.h"
+#include "ImageView.h"
+#include "ThinTrackBar.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace velmora {
+
+namespace {
+
+constexpr int kClientWidth = 686;
+constexpr int kClientHeight = 355;
+constexpr int kStatusBarHeight = 19;
+
+QLabel* StaticText(QWidget* parent, const char* name, const QString& text, QRect bounds)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(bounds);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QFrame* Panel(QWidget* parent, const char* name, QRect bounds)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setGeometry(bounds);
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    panel->setLineWidth(1);
+    return panel;
+}
+
+QLineEdit* CoordinateField(QWidget* parent, const char* name, int tag, const QString& text, QPoint at,
+                           QObject* keyFilter)
+{
+    auto* field = new QLineEdit(text, parent);
+    field->setObjectName(name);
+    field->setProperty("tag", tag);
+    field->setGeometry(QRect(at, QSize(33, 21)));
+    field->setMaxLength(3);
+    field->installEventFilter(keyFilter);
+    return field;
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setShortcut(shortcut);
+    return item;
+}
+
+QAction* Option(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
+{
+    QAction* item = MenuItem(menu, name, caption, shortcut);
+    item->setCheckable(true);
+    item->setChecked(true);
+    return item;
+}
+
+} // namespace
+
+// Window, controls and menu as the user sees them; positions are within each parent.
+void TfrmMain::CreateControls()
+{
+    setObjectName("frmMain");
+    setWindowTitle(startTitle_);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto* client = new QWidget(this);
+    client->setObjectName("frmMainClient");
+    client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
+    setCentralWidget(client);
+
+    CreateMenu();
+    auto* bvlMenu = new QFrame(client);
+    bvlMenu->setObjectName("bvlMenu");
+    bvlMenu->setGeometry(0, 0, kClientWidth, 9);
+    bvlMenu->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    StaticText(client, "lblHeightmap", "Height Map - left button sets line start, right button sets end.",
+               QRect(8, 4, 241, 29));
+    StaticText(client, "lblHeightgraph",
+               "Slope Graph - green line is marker position, blue line is water level.  "
+               "Use the sliders to adjust water and marker position.",
+               QRect(288, 4, 361, 29));
+    CreateHeightmapPanel();
+    CreateSlopeGraphPanel();
+    CreateStatusBar();
+
+    // Client area 686 x 355 below the menu bar; neither resizable nor maximisable.
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+}
+
+void TfrmMain::CreateMenu()
+{
+    QMenuBar* mnuMain = menuBar();
+    mnuMain->setObjectName("mnuMain");
+
+    QMenu* itmFile = mnuMain->addMenu("&File");
+    itmFile->setObjectName("itmFile");
+    itmOpen = MenuItem(itmFile, "itmOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction* itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
+    itmInfo->setEnabled(false);
+    itmFile->addSeparator()->setObjectName("itmBreak1");
+    itmExit = MenuItem(itmFile, "itmExit", "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
+
+    QMenu* itmOptions = mnuMain->addMenu("&Options");
+    itmOptions->setObjectName("itmOptions");
+    itmRelief = Option(itmOptions, "itmRelief", "3D &Relief Effect", QKeySequence(Qt::CTRL | Qt::Key_R));
+    itmWater = Option(itmOptions, "itmWater", "Real-time &Water", QKeySequence(Qt::CTRL | Qt::Key_W));
+    itmScaledWater = Option(itmOptions, "itmScaledWater", "&Scaled Water", QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    // All heights are shown in terrain units; the submenu only states that.
+    QMenu* itmUnits = itmOptions->addMenu("Measurement &Units");
+    itmUnits->setObjectName("itmUnits");
+    auto* units = new QActionGroup(itmUnits);
+    QAction* itmMetre = MenuItem(itmUnits, "itmMetre", "&Metres", QKeySequence(Qt::CTRL | Qt::Key_M));
+    QAction* itmTerUnits = MenuItem(itmUnits, "itmTerUnits", "&Terrain Units", QKeySequence(Qt::CTRL | Qt::Key_T));
+    for (QAction* unit : {itmMetre, itmTerUnits}) {
+        unit->setCheckable(true);
+        unit->setEnabled(false);
+        units->addAction(unit);
+    }
+    itmTerUnits->setChecked(true);
+}
+
+void TfrmMain::CreateHeightmapPanel()
+{
+    QFrame* pnlHeightmap = Panel(centralWidget(), "pnlHeightmap", QRect(8, 32, 273, 297));
+    pbxHeightmap = new ImageView(session_.view(), pnlHeightmap);
+    pbxHeightmap->setObjectName("pbxHeightmap");
+    pbxHeightmap->move(8, 8);
+    pbxHeightmap->setCursor(Qt::CrossCursor);
+    // Moves without a button pressed feed the readout.
+    pbxHeightmap->setMouseTracking(true);
+
+    auto* digitsOnly = new DigitKeyFilter(this);
+    const struct {
+        const char* label;
+        const char* caption;
+        int x;
+    } labels[] = {{"lblX1", "x 1", 8}, {"lblY1", "y 1", 64}, {"lblX2", "x 2", 152}, {"lblY2", "y 2", 208}};
+    for (const auto& l : labels) {
+        auto* label = new QLabel(l.caption, pnlHeightmap);
+        label->setObjectName(l.label);
+        label->setGeometry(l.x, 273, 16, 17);
+    }
+    edtX1 = CoordinateField(pnlHeightmap, "edtX1", 0, "128", QPoint(24, 270), digitsOnly);
+    edtY1 = CoordinateField(pnlHeightmap, "edtY1", 0, "256", QPoint(80, 270), digitsOnly);
+    edtX2 = CoordinateField(pnlHeightmap, "edtX2", 1, "128", QPoint(168, 270), digitsOnly);
+    edtY2 = CoordinateField(pnlHeightmap, "edtY2", 1, "128", QPoint(224, 270), digitsOnly);
+    setTabOrder(edtX1, edtY1);
+    setTabOrder(edtY1, edtX2);
+    setTabOrder(edtX2, edtY2);
+}
+
+void TfrmMain::CreateSlopeGraphPanel()
+{
+    QFrame* pnlSlopeGraph = Panel(centralWidget(), "pnlSlopeGraph", QRect(288, 32, 385, 297));
+    pbxSlope = new ImageView(session_.graph(), pnlSlopeGraph);
+    pbxSlope->setObjectName("pbxSlope");
+    pbxSlope->move(48, 8);
+
+    trkMarker = new ThinTrackBar(Qt::Horizontal, pnlSlopeGraph);
+    trkMarker->setObjectName("trkMarker");
+    trkMarker->setGeometry(36, 266, 347, 29);
+    trkMarker->setRange(0, 128);
+    trkMarker->setPageStep(2);
+
+    // Position 0 (the highest water) at the top; the arrow keys move the thumb the way they point.
+    trkWater = new ThinTrackBar(Qt::Vertical, pnlSlopeGraph);
+    trkWater->setObjectName("trkWater");
+    trkWater->setGeometry(8, 1, 26, 271);
+    trkWater->setInvertedAppearance(true);
+    trkWater->setInvertedControls(true);
+    trkWater->setRange(0, 256);
+    trkWater->setPageStep(16);
+    trkWater->setValue(256);
+
+    lblWater = new QLabel("0.00", pnlSlopeGraph);
+    lblWater->setObjectName("lblWater");
+    lblWater->move(7, 273);
+    lblWater->setToolTip("Water level");
+}
+
+void TfrmMain::CreateStatusBar()
+{
+    QStatusBar* sbrMain = statusBar();
+    sbrMain->setObjectName("sbrMain");
+    sbrMain->setFixedHeight(kStatusBarHeight);
+    sbrMain->setSizeGripEnabled(false);
+    const int widths[] = {50, 50, 60};
+    for (int i = 0; i < 4; ++i) {
+        sbrPanels[i] = new QLabel(sbrMain);
+        sbrPanels[i]->setObjectName(QStringLiteral("sbrMainPanel%1").arg(i));
+        if (i < 3) {
+            sbrPanels[i]->setFixedWidth(widths[i]);
+            sbrMain->addPermanentWidget(sbrPanels[i]);
+        } else {
+            sbrMain->addPermanentWidget(sbrPanels[i], 1); // runs to the right end
+        }
+    }
+}
+
+} // namespace velmora
