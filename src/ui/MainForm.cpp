@@ -109,12 +109,17 @@ void TfrmMain::pbxSlopePaint()
     });
 }
 
-// The images are freed with the session when the window goes.
 void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+// The images themselves are freed with the session when the window goes.
+void TfrmMain::FormClose()
 {
     tmrWaterDelay->stop();
     ReleaseDrag();
-    event->accept();
 }
 
 // Minimising or restoring puts the start-up title back on the taskbar; the caption keeps the file.

@@ -52,6 +52,7 @@ private:
     void CreateStatusBar();
     void FormCreate();
     void WireEvents();
+    void FormClose();
 
     // Handlers, named after their control and event.
     void itmOpenClick();

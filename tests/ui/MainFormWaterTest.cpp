@@ -75,6 +75,22 @@ private slots:
         QTRY_COMPARE(OnScreen(w->map()), ToQImage(replay.view()));
     }
 
+    // The thumb moves the way the key points: up towards 0, the highest water at the top.
+    void keysMoveTheWaterThumbTheWayTheyPoint()
+    {
+        ThinTrackBar* water = w->slider("trkWater");
+        water->setFocus();
+        QTest::keyClick(water, Qt::Key_Up);
+        QCOMPARE(water->value(), 255);
+        verifyWaterLineAt(255);
+        QTest::keyClick(water, Qt::Key_PageUp);
+        QCOMPARE(water->value(), 239);
+        verifyWaterLineAt(239);
+        QTest::keyClick(water, Qt::Key_Down);
+        QCOMPARE(water->value(), 240);
+        QCOMPARE(w->waterLabel(), Regional("-14.00"));
+    }
+
     // With real-time water off the graph line and the label follow at once, the map only once
     // the slider has rested for the delay.
     void delayedWaterRecomposesAfterARest()
