@@ -10,16 +10,6 @@
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-// Level x in the top row, so a readout there names the level directly.
-int Ramp(int x, int y)
-{
-    return (x + y / 4) & 0xFF;
-}
-
-} // namespace
-
 class MainFormLineTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Window> w;

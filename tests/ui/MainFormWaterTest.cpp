@@ -6,15 +6,6 @@
 using namespace velmora;
 using namespace velmora::test;
 
-namespace {
-
-int Ramp(int x, int y)
-{
-    return (x + y / 4) & 0xFF;
-}
-
-} // namespace
-
 class MainFormWaterTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Window> w;

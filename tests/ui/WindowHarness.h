@@ -101,6 +101,13 @@ inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QB
     return path;
 }
 
+// A ramp of levels across each row (level x in the top row), so every column of the map and
+// the profile differs.
+inline int Ramp(int x, int y)
+{
+    return (x + y / 4) & 0xFF;
+}
+
 // A 257 x 257 raw height map whose level at (x, y) is levelAt(x, y), written into dir.
 inline QString WriteRaw(const QTemporaryDir& dir, const QString& name, const std::function<int(int, int)>& levelAt)
 {
