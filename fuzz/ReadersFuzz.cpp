@@ -39,5 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!SameWorkspace(ws, before))
             std::abort();
     }
+    std::filesystem::remove(path);
     return 0;
 }

@@ -82,13 +82,15 @@ Readout Session::ReadoutAt(Point at)
 {
     TTerrainHeader& header = ws_.Header;
     // A header that never came from a terrain file scales positions one to one.
-    if (header.XPts == 0 || header.YPts == 0) {
+    if (header.XPts == 0) {
         header.XPts = kMapSize;
         header.YPts = kMapSize;
     }
+    // The readers never leave YPts at 0 alone; were it so, Y would read one to one, not divide by 0.
+    const int rows = header.YPts != 0 ? header.YPts : kMapSize;
     Readout readout;
     readout.x = int(RoundHalfEven(kMapSize / static_cast<long double>(header.XPts) * at.x));
-    readout.y = int(RoundHalfEven(kMapSize / static_cast<long double>(header.YPts) * at.y));
+    readout.y = int(RoundHalfEven(kMapSize / static_cast<long double>(rows) * at.y));
     const int level = int(Pixels(ws_.bmpHeight, at.x, at.y) & 0xFF);
     readout.z = SliderToHeight(header, 255 - level);
     return readout;

@@ -88,8 +88,10 @@ void TfrmMain::itmOpenClick()
         ShowView();
         ShowMarker();
         ShowGraph();
-        setWindowTitle(QFile::decodeName(QByteArray::fromStdString(session_.caption())));
-        applicationTitle_ = windowTitle();
+        const QString caption = QFile::decodeName(QByteArray::fromStdString(session_.caption()));
+        // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
+        setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+        applicationTitle_ = caption;
         ShowWaterLabel();
     });
 }
