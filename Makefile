@@ -10,9 +10,9 @@ all: build
 deps:
 	scripts/install-deps build
 
-# The real-window check drives the program under a virtual X server.
+# The real-window check drives the program under a virtual X server; the launcher is validated.
 test-deps:
-	scripts/install-deps build gui-test
+	scripts/install-deps build gui-test launcher
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
