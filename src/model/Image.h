@@ -77,4 +77,10 @@ inline void SetGrey(Image& image, int x, int y, std::uint8_t v)
 // The colour at (x, y), red in the lowest byte; clOutside for a point outside the image.
 TColor Pixels(const Image& image, int x, int y);
 
+// The level at (x, y) as read through Pixels: the red byte inside the image, 255 outside.
+inline std::uint8_t PixelLevel(const Image& image, int x, int y)
+{
+    return static_cast<std::uint8_t>(Pixels(image, x, y) & 0xFF);
+}
+
 } // namespace velmora

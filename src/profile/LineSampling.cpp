@@ -10,7 +10,7 @@ void SampleLinePoint(Workspace& ws, Point p)
     // kSampleCapacity, so SampleCount (and with it the marker's maximum) never exceeds the buffer.
     if (ws.SampleCount >= kSampleCapacity)
         return;
-    ws.Samples[std::size_t(ws.SampleCount)] = std::uint8_t(Pixels(ws.bmpHeight, p.x, p.y));
+    ws.Samples[std::size_t(ws.SampleCount)] = PixelLevel(ws.bmpHeight, p.x, p.y);
     if (ws.SampleCount == ws.Marker.P)
         ws.ptMarker = p;
     ++ws.SampleCount;

@@ -170,14 +170,10 @@ void LoadBitmapFile(Workspace& ws, const std::string& path)
     // Grey of every pixel, then a nearest-neighbour stretch: only the pixels the stretch
     // picks are converted, which gives the same image without a 32-bit copy of the picture.
     Image height(kMapSize, kMapSize);
-    std::array<int, kMapSize> columns{};
-    for (int x = 0; x < kMapSize; ++x)
-        columns[x] = StretchSource(x, picture.width(), kMapSize);
-    for (int y = 0; y < kMapSize; ++y) {
-        const int sy = StretchSource(y, picture.height(), kMapSize);
-        for (int x = 0; x < kMapSize; ++x)
-            SetGrey(height, x, y, std::uint8_t(ColorToGrey(Pixel32(picture, columns[x], sy))));
-    }
+    ForEachStretchedPixel(picture.width(), picture.height(), kMapSize, kMapSize,
+                          [&](int x, int y, int sx, int sy) {
+                              SetGrey(height, x, y, std::uint8_t(ColorToGrey(Pixel32(picture, sx, sy))));
+                          });
     ws.bmpHeight = std::move(height);
 }
 

@@ -37,24 +37,21 @@ Image ReadElevations(BinaryFile& file, const TTerrainHeader& header, std::uint64
 {
     const std::size_t rowBytes = std::size_t(header.XPts) * 2;
     std::vector<std::uint8_t> row(rowBytes);
-    std::array<int, kMapSize> columns{};
-    for (int x = 0; x < kMapSize; ++x)
-        columns[x] = StretchSource(x, header.XPts, kMapSize);
-
     Image result(kMapSize, kMapSize);
     int loadedRow = -1;
-    for (int y = 0; y < kMapSize; ++y) {
+    auto readRow = [&](int sy) {
         // The first row in the file is the bottom row of the picture.
-        const int pictureRow = StretchSource(y, header.YPts, kMapSize);
-        if (pictureRow != loadedRow) {
-            const std::uint64_t fileRow = header.YPts - 1 - pictureRow;
-            if (file.ReadAt(dataOffset + fileRow * rowBytes, row.data(), rowBytes) != rowBytes)
-                throw Truncated(file);
-            loadedRow = pictureRow;
-        }
-        for (int x = 0; x < kMapSize; ++x)
-            SetGrey(result, x, y, LevelOfSample(SampleAt(&row[std::size_t(columns[x]) * 2])));
-    }
+        const std::uint64_t fileRow = header.YPts - 1 - sy;
+        if (file.ReadAt(dataOffset + fileRow * rowBytes, row.data(), rowBytes) != rowBytes)
+            throw Truncated(file);
+        loadedRow = sy;
+    };
+    ForEachStretchedPixel(header.XPts, header.YPts, kMapSize, kMapSize,
+                          [&](int x, int y, int sx, int sy) {
+                              if (sy != loadedRow)
+                                  readRow(sy);
+                              SetGrey(result, x, y, LevelOfSample(SampleAt(&row[std::size_t(sx) * 2])));
+                          });
     return result;
 }
 

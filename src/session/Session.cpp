@@ -91,8 +91,7 @@ Readout Session::ReadoutAt(Point at)
     Readout readout;
     readout.x = int(RoundHalfEven(kMapSize / static_cast<long double>(header.XPts) * at.x));
     readout.y = int(RoundHalfEven(kMapSize / static_cast<long double>(rows) * at.y));
-    const int level = int(Pixels(ws_.bmpHeight, at.x, at.y) & 0xFF);
-    readout.z = SliderToHeight(header, 255 - level);
+    readout.z = SliderToHeight(header, 255 - PixelLevel(ws_.bmpHeight, at.x, at.y));
     return readout;
 }
 
