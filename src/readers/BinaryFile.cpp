@@ -2,37 +2,55 @@
 
 #include "model/Error.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
 BinaryFile::BinaryFile(const std::string& path) : path_(path)
 {
-    // A directory or a device would "open" as a stream and then read as nothing or forever.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    // Opened without blocking and checked through the descriptor, never through the path
+    // first: a FIFO swapped in for the file would otherwise block the open until a writer came.
+    do
+        fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0)
         throw Error("Cannot open file " + path);
-    stream_.open(path, std::ios::in | std::ios::binary);
-    if (!stream_)
+    struct stat st {};
+    // A directory or a device would read as nothing or forever.
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+        ::close(fd_);
         throw Error("Cannot open file " + path);
-    stream_.seekg(0, std::ios::end);
-    const std::streamoff end = stream_.tellg();
-    if (!stream_ || end < 0)
-        throw Error("Cannot open file " + path);
-    size_ = std::uint64_t(end);
+    }
+    size_ = std::uint64_t(st.st_size);
+}
+
+BinaryFile::~BinaryFile()
+{
+    ::close(fd_);
 }
 
 std::size_t BinaryFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n)
 {
-    if (offset >= size_ || n == 0)
-        return 0;
-    stream_.clear();
-    stream_.seekg(std::streamoff(offset));
-    stream_.read(static_cast<char*>(dest), std::streamsize(n));
-    const std::size_t got = std::size_t(stream_.gcount());
-    stream_.clear();
+    auto* out = static_cast<unsigned char*>(dest);
+    std::size_t got = 0;
+    while (got < n && offset + got < size_) {
+        const ssize_t r = ::pread(fd_, out + got, n - got, off_t(offset + got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        got += std::size_t(r);
+    }
     return got;
+}
+
+void BinaryFile::WillNeed(std::uint64_t offset, std::uint64_t length) noexcept
+{
+    if (length > 0)
+        (void)::posix_fadvise(fd_, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
 }
 
 } // namespace velmora

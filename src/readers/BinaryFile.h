@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace velmora {
@@ -12,6 +11,9 @@ class BinaryFile {
 public:
     // Throws Error "Cannot open file <path>" when the path is not a regular file that can be read.
     explicit BinaryFile(const std::string& path);
+    ~BinaryFile();
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
 
     const std::string& path() const noexcept { return path_; }
     std::uint64_t size() const noexcept { return size_; }
@@ -19,9 +21,13 @@ public:
     // Reads up to n bytes starting at offset; returns how many were read (fewer only at the end).
     std::size_t ReadAt(std::uint64_t offset, void* dest, std::size_t n);
 
+    // Tells the kernel that length bytes from offset will be read soon, so a cold disk can
+    // fetch several ranges together. Only a hint: nothing fails if it is ignored.
+    void WillNeed(std::uint64_t offset, std::uint64_t length) noexcept;
+
 private:
     std::string path_;
-    std::ifstream stream_;
+    int fd_ = -1;
     std::uint64_t size_ = 0;
 };
 
