@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 using namespace velmora;
@@ -77,9 +78,15 @@ std::vector<std::string> SuiteFolder(const char* folder)
     return names;
 }
 
+std::string TooLarge(const std::string& path, int width, int height)
+{
+    return "Bitmap image " + path + " is too large (" + std::to_string(width) + " x " + std::to_string(height) + ")";
+}
+
 bool IsBitmapMessage(const std::string& message)
 {
-    return message == kNotValid || message == kStreamReadError || message.rfind("Cannot open file ", 0) == 0;
+    return message == kNotValid || message == kStreamReadError || message.rfind("Cannot open file ", 0) == 0
+           || (message.rfind("Bitmap image ", 0) == 0 && message.find(" is too large (") != std::string::npos);
 }
 
 Image HeightOf(const std::string& path)
@@ -178,12 +185,13 @@ TEST(LoadBitmapFile, RleSkippedPixelsTakePaletteEntryZero)
     EXPECT_EQ(HeightOf(path), ws.bmpHeight);
 }
 
-TEST(LoadBitmapFile, EmptyFileChangesNothingAndRaisesNothing)
+// An empty file used to "open" as a picture with no rows: the old map under the new name.
+TEST(LoadBitmapFile, EmptyFileIsRefusedAndChangesNothing)
 {
     TempDir dir;
     Workspace ws = FilledWorkspace();
     const Snapshot before(ws);
-    EXPECT_NO_THROW(LoadBitmapFile(ws, dir.Write("empty.bmp", {})));
+    EXPECT_EQ(ErrorMessage([&] { LoadBitmapFile(ws, dir.Write("empty.bmp", {})); }), kNotValid);
     EXPECT_TRUE(Snapshot(ws) == before);
 }
 
@@ -218,8 +226,8 @@ TEST(LoadBitmapFile, RefusalsCarryThePlatformMessagesAndKeepTheImage)
         {"no leading BM", dir.Write("nobm.bmp", noSignature), kNotValid},
         {"a header and no pixels", dir.Write("header.bmp", headerOnly), kNotValid},
         {"pixels cut short by one byte", dir.Write("cut.bmp", cut), kNotValid},
-        {"20000 x 20000 declared", dir.Write("huge.bmp", huge), kNotValid},
-        {"16385 wide declared", dir.Write("wide.bmp", wide), kNotValid},
+        {"20000 x 20000 declared", dir.Write("huge.bmp", huge), TooLarge(dir.Path("huge.bmp"), 20000, 20000)},
+        {"16385 wide declared", dir.Write("wide.bmp", wide), TooLarge(dir.Path("wide.bmp"), 16385, 1)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -311,12 +319,15 @@ TEST(LoadBitmapFile, BadAndQuestionableFilesOpenOrAreRefusedCleanly)
 
 TEST(LoadBitmapFile, KnownRefusalsOfTheSuite)
 {
-    for (const char* file : {"b/shortfile.bmp", "b/reallybig.bmp", "b/badbitcount.bmp", "b/badwidth.bmp",
+    for (const char* file : {"b/shortfile.bmp", "b/badbitcount.bmp", "b/badwidth.bmp",
                              "b/badplanes.bmp", "q/pal2.bmp", "q/rgba64.bmp", "x/ba-bm.bmp"}) {
         SCOPED_TRACE(file);
         Workspace ws;
         EXPECT_EQ(ErrorMessage([&] { LoadBitmapFile(ws, Suite(file)); }), kNotValid);
     }
+    Workspace ws;
+    EXPECT_EQ(ErrorMessage([&] { LoadBitmapFile(ws, Suite("b/reallybig.bmp")); }),
+              TooLarge(Suite("b/reallybig.bmp"), 3000000, 2000000));
 }
 
 TEST(LoadBitmapFile, OpeningTwiceGivesTheSameImage)
@@ -348,5 +359,132 @@ TEST(LoadBitmapFile, OpeningTwiceGivesTheSameImage)
         if (first.empty()) {
             EXPECT_EQ(a.bmpHeight, b.bmpHeight);
         }
+    }
+}
+
+namespace {
+
+// A 4-bit or 8-bit bitmap of width x 1 pixels whose palette entry i is the grey 10 i + 5, with
+// the given compression and pixel bytes, and nothing after them.
+Bytes IndexedBitmap(int width, int bitCount, std::uint32_t compression, const Bytes& pixels)
+{
+    const std::uint32_t colours = bitCount == 4 ? 16 : 256;
+    Bytes b = BitmapHeaders(width, 1, bitCount, compression, colours, std::uint32_t(pixels.size()));
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const auto v = std::uint8_t(10 * i + 5);
+        b.insert(b.end(), {v, v, v, 0});
+    }
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// The levels of the three source pixels of a 3 x 1 picture: target columns 0, 128 and 256.
+std::array<int, 3> ThreeLevels(const Image& height)
+{
+    return {Level(height, 0, 0), Level(height, 128, 0), Level(height, 256, 0)};
+}
+
+} // namespace
+
+// A stream that ends early is read on as zeros: every pixel it does not set is palette entry 0
+// (level 5), never a byte left in memory, and the same on every read.
+TEST(LoadBitmapFile, RunLengthStreamCutShortReadsOnAsZeros)
+{
+    struct Row {
+        const char* what;
+        int bitCount;
+        std::uint32_t compression;
+        Bytes pixels;
+        std::array<int, 3> levels;
+    };
+    const Row rows[] = {
+        // An absolute run of three 4-bit pixels whose two bytes are missing (a 120-byte file).
+        {"RLE4 absolute run, no pixel bytes", 4, 2, {0, 3}, {5, 5, 5}},
+        {"RLE4 absolute run, one pixel byte", 4, 2, {0, 3, 0x12}, {15, 25, 5}},
+        {"RLE4 encoded run without its pixel byte", 4, 2, {3}, {5, 5, 5}},
+        {"RLE8 absolute run, one pixel byte", 8, 1, {0, 3, 7}, {75, 5, 5}},
+        {"RLE8 encoded run without its pixel byte", 8, 1, {3}, {5, 5, 5}},
+        {"RLE8 delta without its offsets", 8, 1, {1, 9, 0, 2}, {95, 5, 5}},
+        {"RLE8 escape and nothing else", 8, 1, {2, 4, 0}, {45, 45, 5}},
+    };
+    TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = dir.Write("cut.bmp", IndexedBitmap(3, row.bitCount, row.compression, row.pixels));
+        Workspace ws = FilledWorkspace();
+        LoadBitmapFile(ws, path);
+        EXPECT_EQ(ThreeLevels(ws.bmpHeight), row.levels);
+        EXPECT_EQ(HeightOf(path), ws.bmpHeight);
+    }
+    EXPECT_EQ(IndexedBitmap(3, 4, 2, {0, 3}).size(), 120u);
+}
+
+TEST(LoadBitmapFile, UncompressedIndexedPixelsCutShortAreStillRefused)
+{
+    TempDir dir;
+    // 3 x 1 at 8 bits is one 4-byte row; 4 bits, one 4-byte row too.
+    for (const int bitCount : {4, 8}) {
+        SCOPED_TRACE(bitCount);
+        Workspace ws = FilledWorkspace();
+        const Snapshot before(ws);
+        const std::string path = dir.Write("short.bmp", IndexedBitmap(3, bitCount, 0, {1, 2, 3}));
+        EXPECT_EQ(ErrorMessage([&] { LoadBitmapFile(ws, path); }), kNotValid);
+        EXPECT_TRUE(Snapshot(ws) == before);
+    }
+}
+
+// Qt's default allocation limit (128 MB here) would refuse both: 6000 x 6000 decodes to 144 MB
+// of 32-bit pixels, 16384 x 16384 at 8 bits to 256 MB.
+TEST(LoadBitmapFile, LargePicturesUpToTheSideLimitOpen)
+{
+    TempDir dir;
+    {
+        // 6000 x 6000, 24 bits, written row by row: the left half pure blue (41), the right half
+        // pure red (82), except picture row 5988, the last one the stretch picks, grey 200, and
+        // the rows below it, which no target row picks, white.
+        constexpr int kSide = 6000, kStride = kSide * 3;
+        const std::string path = dir.Path("large.bmp");
+        std::ofstream out(path, std::ios::binary);
+        const Bytes headers = BitmapHeaders(kSide, kSide, 24, 0, 0, std::uint32_t(kStride) * kSide);
+        out.write(reinterpret_cast<const char*>(headers.data()), std::streamsize(headers.size()));
+        Bytes row(kStride);
+        for (int fileRow = 0; fileRow < kSide; ++fileRow) {
+            const int y = kSide - 1 - fileRow;
+            for (int x = 0; x < kSide; ++x) {
+                Rgb c = x < kSide / 2 ? Rgb{0, 0, 255} : Rgb{255, 0, 0};
+                if (y == 5988)
+                    c = {200, 200, 200};
+                else if (y > 5988)
+                    c = {255, 255, 255};
+                row[3 * std::size_t(x)] = c.b;
+                row[3 * std::size_t(x) + 1] = c.g;
+                row[3 * std::size_t(x) + 2] = c.r;
+            }
+            out.write(reinterpret_cast<const char*>(row.data()), kStride);
+        }
+        out.close();
+        Workspace ws = FilledWorkspace();
+        LoadBitmapFile(ws, path);
+        // Column 127 takes source column floor(255 · 6000 / 514) = 2976, column 128 takes 2988.
+        EXPECT_EQ(Level(ws.bmpHeight, 127, 0), 41);
+        EXPECT_EQ(Level(ws.bmpHeight, 128, 0), 82);
+        EXPECT_EQ(Level(ws.bmpHeight, 0, 255), 41);
+        EXPECT_EQ(Level(ws.bmpHeight, 0, 256), 200);
+        EXPECT_EQ(Level(ws.bmpHeight, 256, 256), 200);
+    }
+    {
+        // 16384 x 16384 RLE8 whose stream is only the end-of-bitmap code: all entry 0.
+        const std::string path = dir.Write("side.bmp", [] {
+            Bytes b = BitmapHeaders(16384, 16384, 8, 1, 1, 2);
+            b.insert(b.end(), {30, 20, 10, 0, 0, 1}); // entry 0: red 10, green 20, blue 30
+            return b;
+        }());
+        Workspace ws = FilledWorkspace();
+        LoadBitmapFile(ws, path);
+        Workspace expected;
+        for (int y = 0; y < kMapSize; ++y)
+            for (int x = 0; x < kMapSize; ++x)
+                SetGrey(expected.bmpHeight, x, y, 18); // 3.2 + 10.4 + 4.8
+        EXPECT_EQ(ws.bmpHeight, expected.bmpHeight);
     }
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+// Pictures decoded by Qt behind our own checks: shared by the bitmap and PNG readers.
+// Internal to the readers; the public headers carry no Qt.
+
+#include "BinaryFile.h"
+#include "model/Error.h"
+#include "model/Image.h"
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+namespace velmora {
+
+// Sides above this are refused before anything is allocated.
+constexpr int kMaxPictureSide = 16384;
+
+struct PictureKind {
+    const char* qtFormat; // "bmp", "png"
+    const char* name;     // "Bitmap", "PNG": the start of every message about such a file
+};
+
+Error PictureNotValid(const PictureKind& kind);
+Error PictureTooLarge(const PictureKind& kind, const std::string& path, std::uint64_t width,
+                      std::uint64_t height);
+
+// Throws PictureTooLarge when a side declared by the file's own header is above kMaxPictureSide.
+void CheckPictureSides(const PictureKind& kind, const BinaryFile& file, std::uint64_t width,
+                       std::uint64_t height);
+
+// Decodes the whole picture in the format Qt announces for it, into an image we allocate
+// ourselves (so Qt's default allocation limit does not apply below kMaxPictureSide) and fill
+// with 0 first. zeroTail bytes past the end of the file read as 0 to the decoder.
+// Throws PictureNotValid for anything the decoder rejects.
+QImage DecodePicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0);
+
+// The colour of a decoded pixel as a 32-bit pixel (blue in the lowest byte, then green, red).
+std::uint32_t PictureColor32(const QImage& image, int x, int y);
+
+// The 257 x 257 height image of the nearest-neighbour stretch of picture, where
+// level(picture, sx, sy) is the level of one source pixel: only the picked pixels are converted.
+template <class LevelOf>
+Image StretchPicture(const QImage& picture, LevelOf&& level);
+
+} // namespace velmora
+
+#include "model/Stretch.h"
+#include "model/Workspace.h"
+
+namespace velmora {
+
+template <class LevelOf>
+Image StretchPicture(const QImage& picture, LevelOf&& level)
+{
+    Image height(kMapSize, kMapSize);
+    ForEachStretchedPixel(picture.width(), picture.height(), kMapSize, kMapSize,
+                          [&](int x, int y, int sx, int sy) { SetGrey(height, x, y, level(picture, sx, sy)); });
+    return height;
+}
+
+} // namespace velmora
