@@ -1,10 +1,16 @@
+#include "BenchImages.h"
+
 #include "session/Session.h"
 
 #include "readers/Terragen.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -33,7 +39,42 @@ void BM_SessionOpen(benchmark::State& state)
 }
 BENCHMARK(BM_SessionOpen)->Unit(benchmark::kMillisecond);
 
-// One step of a mouse drag: erase the overlay, resample the longest line, redraw overlay and graph.
+// A raw map of rolling hills in a file of its own, removed when the benchmark ends.
+class RawFile {
+public:
+    RawFile()
+        : path_(std::filesystem::temp_directory_path() /
+                ("velmora-bench-" + std::to_string(::getpid()) + ".raw"))
+    {
+        const Image hills = bench::Hills(kMapSize);
+        std::ofstream out(path_, std::ios::binary);
+        for (int y = 0; y < kMapSize; ++y)
+            for (int x = 0; x < kMapSize; ++x)
+                out.put(static_cast<char>(Level(hills, x, y)));
+    }
+    ~RawFile() { std::filesystem::remove(path_); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The whole open command on a 257² raw file, which needs no stretch.
+void BM_OpenRaw(benchmark::State& state)
+{
+    const RawFile raw;
+    Session session;
+    for (auto _ : state) {
+        session.Open(raw.path());
+        benchmark::DoNotOptimize(session.view().scanLine(0));
+    }
+}
+BENCHMARK(BM_OpenRaw);
+
+// One step of a mouse drag: erase the overlay, resample a 256-point line, redraw overlay and graph.
 void BM_DragStep(benchmark::State& state)
 {
     Session session;
@@ -46,7 +87,38 @@ void BM_DragStep(benchmark::State& state)
         benchmark::DoNotOptimize(session.graph().scanLine(0));
     }
 }
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragStep);
+
+// One step of the marker slider on the start-up line: overlay erased, line resampled, overlay
+// and graph redrawn.
+void BM_MarkerStep(benchmark::State& state)
+{
+    Session session;
+    session.Open(kIsland);
+    int step = 0;
+    for (auto _ : state) {
+        session.SetMarker(60 + (step & 1));
+        ++step;
+        benchmark::DoNotOptimize(session.graph().scanLine(0));
+    }
+}
+BENCHMARK(BM_MarkerStep);
+
+// One step of the water slider with real-time water: graph redrawn, display recomposed (scaled,
+// with relief) and copied to the view with its overlay.
+void BM_WaterStep(benchmark::State& state)
+{
+    Session session;
+    session.Open(kIsland);
+    int step = 0;
+    for (auto _ : state) {
+        session.SetWaterLevel(128 + (step & 1));
+        session.Recompose();
+        ++step;
+        benchmark::DoNotOptimize(session.view().scanLine(0));
+    }
+}
+BENCHMARK(BM_WaterStep);
 
 } // namespace
 } // namespace velmora
