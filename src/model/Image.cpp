@@ -13,7 +13,7 @@ TColor Pixels(const Image& image, int x, int y)
     if (!image.contains(x, y))
         return clOutside;
     const std::uint8_t* p = image.pixelBytes(x, y);
-    return RGB(p[2], p[1], p[0]);
+    return RGB(p[kRedByte], p[kGreenByte], p[kBlueByte]);
 }
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,22 @@ constexpr TColor clOutside = 0xFFFFFFFF;
 constexpr TColor RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return TColor(r) | TColor(g) << 8 | TColor(b) << 16;
+}
+
+// Where each channel lies within a pixel's four bytes: the one place that knows the layout.
+constexpr int kBlueByte = 0;
+constexpr int kGreenByte = 1;
+constexpr int kRedByte = 2;
+constexpr int kSpareByte = 3;
+
+// A pixel read as one little-endian 32-bit word: the spare byte's bits, and colour c's bits.
+static_assert(std::endian::native == std::endian::little,
+              "whole-pixel words assume the bytes of a pixel in little-endian order");
+constexpr std::uint32_t kSpareBits = 0xFFu << (8 * kSpareByte);
+constexpr std::uint32_t ColourBits(TColor c)
+{
+    return (c & 0xFF) << (8 * kRedByte) | (c >> 8 & 0xFF) << (8 * kGreenByte) |
+           (c >> 16 & 0xFF) << (8 * kBlueByte);
 }
 
 // A 32-bit raster. Each pixel is four bytes in memory order blue, green, red, spare;
@@ -64,14 +81,22 @@ private:
 // The level of a pixel is its red byte. (x, y) must lie inside the image.
 inline std::uint8_t Level(const Image& image, int x, int y)
 {
-    return image.pixelBytes(x, y)[2];
+    return image.pixelBytes(x, y)[kRedByte];
+}
+
+// Writes colour c into the blue, green and red bytes of one pixel; the spare byte is left as it was.
+inline void PaintColour(std::uint8_t* pixel, TColor c)
+{
+    pixel[kRedByte] = std::uint8_t(c);
+    pixel[kGreenByte] = std::uint8_t(c >> 8);
+    pixel[kBlueByte] = std::uint8_t(c >> 16);
 }
 
 // Writes level v into blue, green and red; the spare byte is left as it was.
 inline void SetGrey(Image& image, int x, int y, std::uint8_t v)
 {
     std::uint8_t* p = image.pixelBytes(x, y);
-    p[0] = p[1] = p[2] = v;
+    p[kBlueByte] = p[kGreenByte] = p[kRedByte] = v;
 }
 
 // The colour at (x, y), red in the lowest byte; clOutside for a point outside the image.

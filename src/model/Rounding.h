@@ -1,8 +1,14 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 
 namespace velmora {
+
+// Relief steps, scaled water, heights and readouts are defined by the x87 extended format:
+// products and quotients rounded to a 64-bit significand. Another long double changes pixels.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Velmora's arithmetic needs the 80-bit long double with a 64-bit significand");
 
 // Round to the nearest integer, exact halves to even (the default rounding mode).
 inline long long RoundHalfEven(long double v)

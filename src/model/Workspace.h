@@ -12,6 +12,10 @@ namespace velmora {
 constexpr int kMapSize = 257;         // the height, relief and display images are kMapSize²
 constexpr int kSampleCapacity = 366;  // the sample buffer
 
+// The profile line at start-up: from the middle of the bottom row halfway up the map.
+constexpr Point kStartLineStart{128, 256};
+constexpr Point kStartLineEnd{128, 128};
+
 enum class MouseButton { Left, Right, Middle };
 
 // The marker slider's position P and maximum M. Lowering the maximum clamps the position
@@ -39,8 +43,8 @@ struct Workspace {
     Image bmpRelief;
     Image bmpDisplay;
     TTerrainHeader Header;
-    Point ptLineStart{128, 256};
-    Point ptLineEnd{128, 128};
+    Point ptLineStart = kStartLineStart;
+    Point ptLineEnd = kStartLineEnd;
     Point ptMarker;
     std::array<std::uint8_t, kSampleCapacity> Samples{};
     std::int32_t SampleCount = 0;

@@ -13,13 +13,13 @@ namespace {
 // division and the half-to-even rounding in extended precision.
 int GraphX(int i, int n)
 {
-    return int(RoundHalfEven(static_cast<long double>(320LL * i) / n));
+    return int(RoundHalfEven(static_cast<long double>(static_cast<long long>(kGraphRight) * i) / n));
 }
 
 // A level v is drawn at y = 256 - v: level 255 at the top row but one, level 0 at the bottom.
 int LevelY(std::uint8_t v)
 {
-    return 256 - v;
+    return kGraphBottom - v;
 }
 
 } // namespace
@@ -45,7 +45,7 @@ LineFields DrawSlopeGraph(const Workspace& ws, int W, Image& graph)
     canvas.penColor = clLime;
     const int markerX = ws.Marker.M > 0 ? GraphX(ws.Marker.P, ws.Marker.M) : 0;
     canvas.MoveTo(markerX, 0);
-    canvas.LineTo(markerX, 256);
+    canvas.LineTo(markerX, kGraphBottom);
 
     canvas.penColor = clWaterLine;
     canvas.MoveTo(0, W);

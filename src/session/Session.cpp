@@ -43,7 +43,7 @@ void Session::Open(const std::string& path)
     // The end points are unchanged, so the overlay just drawn stays right.
     SetLine(ws_, ws_.ptLineStart, ws_.ptLineEnd);
     DrawGraph();
-    caption_ = FileNameOf(path) + " - Velmora";
+    caption_ = FileNameOf(path) + " - " + kApplicationTitle;
 }
 
 bool Session::PressOnMap(MouseButton button, Point at)

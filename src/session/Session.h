@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// The application's title: the window's title at start-up and the tail of every caption.
+constexpr char kApplicationTitle[] = "Velmora";
+
 // The three display options, all on at start-up.
 struct Options {
     bool Relief = true;        // shade with bmpRelief rather than bmpHeight
@@ -76,7 +79,7 @@ private:
     LineFields fields_;
     Options options_;
     int water_ = 256;
-    std::string caption_ = "Velmora";
+    std::string caption_ = kApplicationTitle;
 };
 
 } // namespace velmora

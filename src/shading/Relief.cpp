@@ -10,10 +10,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kBlue = 0;
-constexpr int kGreen = 1;
-constexpr int kRed = 2;
-
 // The step of a height difference: the difference times the single-precision factor,
 // multiplied in extended precision and rounded half to even.
 long long ReliefStep(int difference, float f)
@@ -55,11 +51,11 @@ void ApplyRelief(const Image& src, Image& dest, float f)
         std::memcpy(out + bpp * (w - 1), above + bpp * (w - 1), bpp);
 
         for (int x = w - 1; x >= 1; --x) {
-            const int c = above[bpp * x + kRed];
-            const int d = own[bpp * (x - 1) + kRed];
+            const int c = above[bpp * x + kRedByte];
+            const int d = own[bpp * (x - 1) + kRedByte];
             const std::uint8_t e = ReliefLevel(c, d, f);
             std::uint8_t* p = out + bpp * (x - 1);
-            p[kBlue] = p[kGreen] = p[kRed] = e; // the spare byte stays as it was
+            p[kBlueByte] = p[kGreenByte] = p[kRedByte] = e; // the spare byte stays as it was
         }
     }
 }

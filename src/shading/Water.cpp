@@ -11,17 +11,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kBlue = 0;
-constexpr int kGreen = 1;
-constexpr int kRed = 2;
-
-void WriteColour(std::uint8_t* pixel, TColor colour)
-{
-    pixel[kRed] = std::uint8_t(colour & 0xFF);
-    pixel[kGreen] = std::uint8_t(colour >> 8 & 0xFF);
-    pixel[kBlue] = std::uint8_t(colour >> 16 & 0xFF);
-}
-
 // The water colour of every shade 0..255 for one pass. A water pixel's colour depends only on its
 // shade, so the extended-precision work runs 256 times per pass instead of once per pixel.
 std::array<TColor, 256> WaterColoursByShade(int T, bool scaled)
@@ -66,13 +55,13 @@ void ApplyWater(const Image& heights, const Image& shade, Image& display, int T,
         const std::uint8_t* shadeRow = shade.scanLine(y);
         std::uint8_t* out = display.scanLine(y);
         for (int x = 0; x < display.width(); ++x) {
-            const int h = heightRow[bpp * x + kRed];
+            const int h = heightRow[bpp * x + kRedByte];
             const std::uint8_t* shadePixel = shadeRow + bpp * x;
             if (h > T) {
                 std::memcpy(out + bpp * x, shadePixel, bpp);
                 continue;
             }
-            WriteColour(out + bpp * x, waterColours[shadePixel[kRed]]); // spare byte untouched
+            PaintColour(out + bpp * x, waterColours[shadePixel[kRedByte]]); // spare byte untouched
         }
     }
 }

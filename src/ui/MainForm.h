@@ -92,7 +92,7 @@ private:
     void ShowError(const std::string& message);
 
     Session session_;
-    const QString startTitle_ = QStringLiteral("Velmora");
+    const QString startTitle_ = QString::fromUtf8(kApplicationTitle);
     QString applicationTitle_ = startTitle_;
     OpenDialog openDialog_;
     ErrorBox errorBox_;

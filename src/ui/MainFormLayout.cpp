@@ -161,10 +161,11 @@ void TfrmMain::CreateHeightmapPanel()
         label->setObjectName(l.label);
         label->setGeometry(l.x, 273, 16, 17);
     }
-    edtX1 = CoordinateField(pnlHeightmap, "edtX1", 0, "128", QPoint(24, 270), digitsOnly);
-    edtY1 = CoordinateField(pnlHeightmap, "edtY1", 0, "256", QPoint(80, 270), digitsOnly);
-    edtX2 = CoordinateField(pnlHeightmap, "edtX2", 1, "128", QPoint(168, 270), digitsOnly);
-    edtY2 = CoordinateField(pnlHeightmap, "edtY2", 1, "128", QPoint(224, 270), digitsOnly);
+    const auto text = [](int v) { return QString::number(v); };
+    edtX1 = CoordinateField(pnlHeightmap, "edtX1", 0, text(kStartLineStart.x), QPoint(24, 270), digitsOnly);
+    edtY1 = CoordinateField(pnlHeightmap, "edtY1", 0, text(kStartLineStart.y), QPoint(80, 270), digitsOnly);
+    edtX2 = CoordinateField(pnlHeightmap, "edtX2", 1, text(kStartLineEnd.x), QPoint(168, 270), digitsOnly);
+    edtY2 = CoordinateField(pnlHeightmap, "edtY2", 1, text(kStartLineEnd.y), QPoint(224, 270), digitsOnly);
     setTabOrder(edtX1, edtY1);
     setTabOrder(edtY1, edtX2);
     setTabOrder(edtX2, edtY2);

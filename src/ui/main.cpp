@@ -5,8 +5,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Velmora");
-    velmora::TfrmMain frmMain; // its title, "Velmora", is the application title too
+    QApplication::setApplicationName(velmora::kApplicationTitle);
+    velmora::TfrmMain frmMain; // its title is the application title too
     frmMain.show();
     return app.exec();
 }
