@@ -27,8 +27,6 @@ public:
     void FillRect(int left, int top, int right, int bottom);
 
 private:
-    void Plot(Point p);
-
     Image& image_;
     Point pos_;
 };

@@ -1,6 +1,10 @@
 #include "model/Canvas.h"
+#include "model/LineDDA.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace velmora;
 
@@ -18,6 +22,22 @@ Image Patterned(int w, int h)
             p[3] = 0x5A;
         }
     return image;
+}
+
+// What a pen stroke does to one pixel, written out the plain way.
+void PlotPlainly(Image& image, Point p, PenMode mode, TColor colour)
+{
+    if (!image.contains(p.x, p.y))
+        return;
+    std::uint8_t* bytes = image.pixelBytes(p.x, p.y);
+    if (mode == PenMode::Not) {
+        for (int i : {kBlueByte, kGreenByte, kRedByte})
+            bytes[i] = std::uint8_t(~bytes[i]);
+    } else {
+        bytes[kBlueByte] = std::uint8_t(colour >> 16);
+        bytes[kGreenByte] = std::uint8_t(colour >> 8);
+        bytes[kRedByte] = std::uint8_t(colour);
+    }
 }
 
 } // namespace
@@ -81,6 +101,60 @@ TEST(Canvas, FillRectExcludesRightAndBottom)
         }
     canvas.FillRect(-5, -5, 50, 50); // clipped, no fault
     EXPECT_EQ(Pixels(image, 3, 3), clLime);
+}
+
+// Every rectangle with sides from just outside to just past a 9 x 7 image, on a patterned
+// image whose spare bytes must survive: the fill against a pixel-by-pixel one.
+TEST(Canvas, FillRectMatchesAPixelByPixelFill)
+{
+    const Image original = Patterned(9, 7);
+    for (int top = -1; top <= 8; ++top)
+        for (int bottom = -1; bottom <= 8; ++bottom)
+            for (int left = -1; left <= 10; ++left)
+                for (int right = -1; right <= 10; ++right) {
+                    Image image = original;
+                    Canvas canvas(image);
+                    canvas.brushColor = clWaterLine;
+                    canvas.FillRect(left, top, right, bottom);
+                    Image expected = original;
+                    for (int y = std::max(top, 0); y < std::min(bottom, 7); ++y)
+                        for (int x = std::max(left, 0); x < std::min(right, 9); ++x)
+                            PlotPlainly(expected, Point{x, y}, PenMode::Copy, clWaterLine);
+                    ASSERT_EQ(image, expected)
+                        << "(" << left << "," << top << ")-(" << right << "," << bottom << ")";
+                }
+}
+
+// Every line between points in and around a 9 x 7 image, in both pen modes: exactly the points
+// of the direct formula, clipped, the target left out, the spare byte untouched.
+TEST(Canvas, LineToPaintsTheDirectFormulaPoints)
+{
+    const Image original = Patterned(9, 7);
+    for (PenMode mode : {PenMode::Copy, PenMode::Not}) {
+        for (int y1 = -3; y1 <= 9; ++y1)
+            for (int x1 = -3; x1 <= 11; ++x1)
+                for (int y2 = -3; y2 <= 9; ++y2)
+                    for (int x2 = -3; x2 <= 11; ++x2) {
+                        Image image = original;
+                        Canvas canvas(image);
+                        canvas.penMode = mode;
+                        canvas.penColor = clWaterLine;
+                        canvas.MoveTo(x1, y1);
+                        canvas.LineTo(x2, y2);
+                        Image expected = original;
+                        const int dx = x2 - x1;
+                        const int dy = y2 - y1;
+                        const int n = std::max(std::abs(dx), std::abs(dy));
+                        for (int k = 0; k < n; ++k)
+                            PlotPlainly(expected,
+                                        Point{x1 + RoundStep(k, dx, n), y1 + RoundStep(k, dy, n)},
+                                        mode, clWaterLine);
+                        ASSERT_EQ(image, expected) << (mode == PenMode::Not ? "not " : "copy ")
+                                                   << "(" << x1 << "," << y1 << ")->(" << x2
+                                                   << "," << y2 << ")";
+                        ASSERT_EQ(canvas.penPos(), (Point{x2, y2}));
+                    }
+    }
 }
 
 TEST(Pixels, OutsideReadsAllOnes)
