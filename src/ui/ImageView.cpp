@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
 #include <cstring>
 
 namespace velmora {
@@ -29,6 +30,11 @@ ImageView::ImageView(const Image& image, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The right button belongs to the drag: no context menu takes it away.
     setContextMenuPolicy(Qt::PreventContextMenu);
+    if (parent) {
+        parent->installEventFilter(this);
+        // Moves without a button reach the filter only when the parent tracks them too.
+        parent->setMouseTracking(true);
+    }
 }
 
 void ImageView::paintEvent(QPaintEvent* event)
@@ -38,19 +44,72 @@ void ImageView::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect().topLeft(), ToQImage(image_), event->rect());
 }
 
+// The pixel that contains a position. Above a device pixel ratio of 1 positions fall between
+// whole pixels, and rounding to nearest would report the pixel to the right half the time.
+QPoint PixelAt(QPointF position)
+{
+    return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
+}
+
+// Qt rounds the local position of a mouse event to whole pixels on its way to the widget (and
+// picks the widget under the rounded position); the position in the window keeps the fraction.
+// An event sent straight to the widget carries its local position there instead, already whole.
+QPointF ImageView::ExactPosition(const QMouseEvent& event) const
+{
+    const QPointF inWindow = mapFrom(window(), event.scenePosition());
+    const QPointF rounded = event.position();
+    if (std::abs(inWindow.x() - rounded.x()) <= 0.5 && std::abs(inWindow.y() - rounded.y()) <= 0.5)
+        return inWindow;
+    return rounded;
+}
+
+void ImageView::mouseEvent(const QMouseEvent& event, QPoint at)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        emit pressed(event.button(), at);
+        break;
+    case QEvent::MouseMove:
+        emit moved(at);
+        break;
+    case QEvent::MouseButtonRelease:
+        emit released(event.button());
+        break;
+    default:
+        break;
+    }
+}
+
+// The right or bottom half of the last device pixel column or row rounds past the view, and
+// Qt hands such an event to the parent: it still belongs to the view's last pixel.
+bool ImageView::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (watched == parentWidget()
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        const QPoint at = PixelAt(mapFrom(window(), mouse.scenePosition()));
+        if (rect().contains(at)) {
+            mouseEvent(mouse, at);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void ImageView::mousePressEvent(QMouseEvent* event)
 {
-    emit pressed(event->button(), event->position().toPoint());
+    mouseEvent(*event, PixelAt(ExactPosition(*event)));
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent* event)
 {
-    emit moved(event->position().toPoint());
+    mouseEvent(*event, PixelAt(ExactPosition(*event)));
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event)
 {
-    emit released(event->button());
+    mouseEvent(*event, PixelAt(ExactPosition(*event)));
 }
 
 } // namespace velmora

@@ -24,10 +24,17 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QPointF ExactPosition(const QMouseEvent& event) const;
+    void mouseEvent(const QMouseEvent& event, QPoint at);
+
     const Image& image_;
 };
+
+// The pixel of a drawing area that contains a mouse position (rounded down, never to nearest).
+QPoint PixelAt(QPointF position);
 
 // The image as Qt shows it: opaque RGB, whatever the spare byte of each pixel holds.
 QImage ToQImage(const Image& image);

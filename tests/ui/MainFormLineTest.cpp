@@ -2,8 +2,12 @@
 // slider, and the readout in the status bar.
 #include "WindowHarness.h"
 
+#include "model/NumberFormat.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
+
+#include <cmath>
 
 #include <memory>
 
@@ -228,6 +232,60 @@ private slots:
         QCOMPARE(w->slider("trkMarker")->maximum(), 56);
         QCOMPARE(w->slider("trkMarker")->value(), 56);
         QCOMPARE(w->ws().ptMarker, (Point{128, 200}));
+        verifyOneOverlay();
+    }
+
+    // Device pixels on both sides of a pixel boundary of the map, and the last one inside the
+    // pixel after it. Run also at device pixel ratios 2 and 1.5 (QT_SCALE_FACTOR), where a
+    // position lies between whole pixels and must count for the pixel that contains it.
+    void mouseCountsForThePixelUnderIt_data()
+    {
+        QTest::addColumn<QPoint>("pixel");   // a map pixel
+        QTest::addColumn<QPoint>("corner");  // which corner of it the device pixel is at (0 or 1 per axis)
+        const struct {
+            const char* name;
+            QPoint pixel, corner;
+        } rows[] = {
+            {"last device pixel before (100, 200)", {99, 199}, {1, 1}},
+            {"first device pixel of (100, 200)", {100, 200}, {0, 0}},
+            {"last device pixel of (100, 200)", {100, 200}, {1, 1}},
+            {"first column, last row of (116, 7)", {116, 7}, {0, 1}},
+            {"top left pixel, far corner", {0, 0}, {1, 1}},
+            {"bottom right pixel, far corner", {256, 256}, {1, 1}},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.name) << row.pixel << row.corner;
+    }
+    void mouseCountsForThePixelUnderIt()
+    {
+        QFETCH(QPoint, pixel);
+        QFETCH(QPoint, corner);
+        QWidget* map = w->map();
+        const qreal ratio = map->devicePixelRatioF();
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        // Map pixel p covers the device pixels ceil(p * ratio) .. ceil((p + 1) * ratio) - 1.
+        const auto device = [&](int p, int far) { return int(std::ceil((p + far) * ratio)) - far; };
+        const QPoint at(device(pixel.x(), corner.x()), device(pixel.y(), corner.y()));
+        const Point expected{pixel.x(), pixel.y()};
+
+        SendAtDevicePixel(map, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        QCOMPARE(w->panel(0), QStringLiteral("X: %1").arg(pixel.x()));
+        QCOMPARE(w->panel(1), QStringLiteral("Y: %1").arg(pixel.y()));
+        Session replay;
+        replay.Open(QFile::encodeName(ramp).toStdString());
+        QCOMPARE(w->panel(2), QStringLiteral("Z: ") + Regional(QString::fromStdString(FormatFixed2(
+                                                          replay.ReadoutAt(expected).z))));
+
+        SendAtDevicePixel(map, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(w->ws().ptLineEnd, expected);
+        SendAtDevicePixel(map, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+
+        SendAtDevicePixel(map, QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton);
+        SendAtDevicePixel(map, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(w->ws().ptLineStart, expected);
+        SendAtDevicePixel(map, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!w->ws().Dragging);
         verifyOneOverlay();
     }
 

@@ -134,6 +134,17 @@ inline void Hover(QWidget* widget, QPoint at)
     QCoreApplication::sendEvent(widget, &move);
 }
 
+// A mouse event at a device pixel of a widget, delivered through its window as the platform
+// delivers it: at a device pixel ratio above 1 the position falls between whole pixels.
+inline void SendAtDevicePixel(QWidget* widget, QEvent::Type type, QPoint device, Qt::MouseButton button,
+                              Qt::MouseButtons buttons)
+{
+    const QPointF local = QPointF(device) / widget->devicePixelRatioF();
+    QWidget* top = widget->window();
+    QMouseEvent event(type, widget->mapTo(top, local), widget->mapToGlobal(local), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(top->windowHandle(), &event);
+}
+
 // What a drawing area shows on the screen, as our own image type's Qt twin.
 inline QImage OnScreen(QWidget* area)
 {
