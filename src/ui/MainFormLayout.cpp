@@ -198,6 +198,9 @@ void TfrmMain::CreateSlopeGraphPanel()
     lblWater->setObjectName("lblWater");
     lblWater->move(7, 273);
     lblWater->setToolTip("Water level");
+    // The label grows to the right with its text; the marker slider stands above it, so a long
+    // height never takes the thumb's clicks and drags.
+    lblWater->stackUnder(trkMarker);
 }
 
 void TfrmMain::CreateStatusBar()

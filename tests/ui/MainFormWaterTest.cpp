@@ -1,6 +1,10 @@
 // The water slider, the delayed recomposition with real-time water off, and the display options.
 #include "WindowHarness.h"
 
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWindow>
+
 #include <memory>
 
 using namespace velmora;
@@ -164,6 +168,43 @@ private slots:
         w->item(qPrintable(item))->trigger();
         QVERIFY(w->session().view() == before);
         QVERIFY(w->ws().bmpRelief == reliefImage);
+    }
+
+    // A height scale of 65535 makes the label at the bottom water level read -32767.50, far
+    // wider than its place: the marker slider still stands above it and takes the thumb's drag.
+    void markerThumbAtZeroStaysDraggableUnderALongLabel()
+    {
+        w->open(WriteTerrain(dir, "steep.ter", 3, 3, 65535, 0, [](int, int) { return 0; }));
+        QCOMPARE(w->waterLabel(), Regional("-32767.50"));
+        ThinTrackBar* marker = w->slider("trkMarker");
+        QLabel* label = w->find<QLabel>("lblWater");
+        QCOMPARE(marker->value(), 0);
+        QVERIFY(label->geometry().intersects(marker->geometry()));
+
+        QStyleOptionSlider option;
+        option.initFrom(marker);
+        option.orientation = marker->orientation();
+        option.state |= QStyle::State_Horizontal;
+        option.minimum = marker->minimum();
+        option.maximum = marker->maximum();
+        option.sliderPosition = option.sliderValue = marker->value();
+        option.singleStep = marker->singleStep();
+        option.pageStep = marker->pageStep();
+        const QRect thumb = marker->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, marker);
+        QWidget* panel = marker->parentWidget();
+        const QPoint grip = marker->mapTo(panel, thumb.center());
+        // Left of the slider the label is not covered and shows its text.
+        QCOMPARE(panel->childAt(label->geometry().topLeft() + QPoint(1, label->height() / 2)), label);
+
+        // Through the window, as the pointer would: whatever widget lies on top gets the events.
+        QWindow* window = w->form.windowHandle();
+        const QPoint at = panel->mapTo(&w->form, grip);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(120, 0));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(120, 0));
+        QVERIFY(marker->value() > 0);
+        QCOMPARE(w->ws().Marker.P, marker->value());
+        QCOMPARE(panel->childAt(grip), marker);
     }
 
     void realTimeWaterToggleAloneChangesNothingShown()

@@ -118,6 +118,32 @@ inline QString WriteRaw(const QTemporaryDir& dir, const QString& name, const std
     return WriteFile(dir, name, bytes);
 }
 
+// A Terragen file of xpts x ypts samples laid out as the tools write it (magic, SIZE, XPTS, YPTS,
+// ALTW with the height scale and base, samples from byte 80, "EOF "), written into dir.
+inline QString WriteTerrain(const QTemporaryDir& dir, const QString& name, int xpts, int ypts, int heightScale,
+                            int baseHeight, const std::function<int(int, int)>& sampleAt)
+{
+    QByteArray bytes(80 + 2 * xpts * ypts, '\0');
+    const auto put16 = [&](int at, int value) {
+        bytes[at] = char(value & 0xFF);
+        bytes[at + 1] = char((value >> 8) & 0xFF);
+    };
+    bytes.replace(0, 16, "TERRAGENTERRAIN ");
+    bytes.replace(16, 4, "SIZE");
+    put16(20, std::min(xpts, ypts) - 1);
+    bytes.replace(24, 4, "XPTS");
+    put16(28, xpts);
+    bytes.replace(32, 4, "YPTS");
+    put16(36, ypts);
+    bytes.replace(72, 4, "ALTW");
+    put16(76, heightScale);
+    put16(78, baseHeight);
+    for (int row = 0; row < ypts; ++row)
+        for (int column = 0; column < xpts; ++column)
+            put16(80 + 2 * (row * xpts + column), sampleAt(column, row));
+    return WriteFile(dir, name, bytes + "EOF ");
+}
+
 // What the map view must show for a workspace: its display image with the overlay drawn once.
 inline Image ExpectedView(const Workspace& ws)
 {
