@@ -214,7 +214,8 @@ void TfrmMain::CreateStatusBar()
         sbrPanels[i] = new QLabel(sbrMain);
         sbrPanels[i]->setObjectName(QStringLiteral("sbrMainPanel%1").arg(i));
         if (i < 3) {
-            sbrPanels[i]->setFixedWidth(widths[i]);
+            // Never narrower than its width; a longer readout widens it to show the whole text.
+            sbrPanels[i]->setMinimumWidth(widths[i]);
             sbrMain->addPermanentWidget(sbrPanels[i]);
         } else {
             sbrMain->addPermanentWidget(sbrPanels[i], 1); // runs to the right end

@@ -98,9 +98,10 @@ void TfrmMain::edtPosChange(QLineEdit* sender)
                                                edtX2->text().toStdString(), edtY2->text().toStdString()};
         const bool taken = session_.EditPosition(sender->property("tag").toInt(),
                                                  sender->text().toStdString(), texts);
-        // The graph keeps its old profile until it is next drawn.
+        // The graph is not drawn here: its area is invalidated, and its paint draws the new profile.
         ShowView();
         ShowMarker();
+        pbxSlope->update();
         if (!taken)
             sender->setText(QStringLiteral("256")); // runs this handler again with 256
     });

@@ -137,25 +137,43 @@ private slots:
         verifyOneOverlay();
     }
 
-    // The overlay follows every keystroke; the graph keeps the old profile until it is next
-    // drawn, and a repaint of the graph area draws the new one.
-    void typingMovesTheOverlayButNotTheGraph()
+    // The overlay follows every keystroke. The handler leaves the graph alone but invalidates
+    // it, and the paint draws the new profile; the paint rewrites only fields whose text differs
+    // from the line, so the caret of the field being typed in stays where it was.
+    void typingRedrawsTheGraphAtItsNextRepaint()
     {
         const Image graph = w->session().graph();
-        w->type("edtX1", "40");
-        QCOMPARE(w->ws().ptLineStart, (Point{40, 256}));
+        QLineEdit* x1 = w->field("edtX1");
+        w->type("edtX1", "15");
+        x1->setCursorPosition(1);
+        QTest::keyClick(x1, Qt::Key_0);
+        QCOMPARE(x1->text(), QStringLiteral("105"));
+        QCOMPARE(w->ws().ptLineStart, (Point{105, 256}));
         verifyOneOverlay();
         QCOMPARE(w->slider("trkMarker")->maximum(), w->ws().Marker.M);
-        QVERIFY(w->session().graph() == graph);
+        QVERIFY(w->session().graph() == graph); // not drawn by the handler itself
 
-        w->graphArea()->repaint();
         Session replay;
         replay.Open(QFile::encodeName(ramp).toStdString());
-        replay.SetLineEnds({40, 256}, {128, 128});
+        replay.SetLineEnds({105, 256}, {128, 128});
+        replay.DrawGraph();
+        QTRY_VERIFY(w->session().graph() == replay.graph());
+        QTRY_COMPARE(OnScreen(w->graphArea()), ToQImage(replay.graph()));
+        QCOMPARE(w->fieldTexts(), (QStringList{"105", "256", "128", "128"}));
+        QCOMPARE(x1->cursorPosition(), 2);
+        QVERIFY(x1->hasFocus());
+
+        // A pasted number in another form is shown as the line has it once the graph is drawn.
+        QLineEdit* y2 = w->field("edtY2");
+        y2->setFocus();
+        y2->selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("$1F"));
+        QTest::keyClick(y2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->ws().ptLineEnd, (Point{128, 31}));
+        QTRY_COMPARE(y2->text(), QStringLiteral("31"));
+        replay.SetLineEnds({105, 256}, {128, 31});
         replay.DrawGraph();
         QVERIFY(w->session().graph() == replay.graph());
-        QCOMPARE(w->fieldTexts(), (QStringList{"40", "256", "128", "128"}));
-        QCOMPARE(OnScreen(w->graphArea()), ToQImage(replay.graph()));
     }
 
     void valueAbove256Becomes256()
@@ -316,6 +334,27 @@ private slots:
             if (!panels[i].isEmpty())
                 QCOMPARE(w->panel(i), Regional(panels[i]));
         QCOMPARE(w->panel(3), QString());
+    }
+
+    // A 3 x 3 terrain scales positions by 257 / 3 and its height scale 65535 gives five-digit
+    // heights: each panel grows to show its whole text and is never narrower than its width.
+    void readoutPanelsShowTheirWholeText()
+    {
+        w->open(WriteTerrain(dir, "tiny.ter", 3, 3, 65535, 0, [](int, int) { return 7 * 256 - 32768; }));
+        const int widths[] = {50, 50, 60};
+        const auto verifyPanels = [&](const QStringList& texts) {
+            for (int i = 0; i < 3; ++i) {
+                QLabel* panel = w->find<QLabel>(qPrintable(QStringLiteral("sbrMainPanel%1").arg(i)));
+                QCOMPARE(panel->text(), texts[i]);
+                QTRY_VERIFY(panel->contentsRect().width() >= panel->fontMetrics().horizontalAdvance(panel->text()));
+                QVERIFY(panel->width() >= widths[i]);
+            }
+        };
+        Hover(w->map(), QPoint(256, 256));
+        verifyPanels({"X: 21931", "Y: 21931", Regional("Z: -30719.53")});
+        Hover(w->map(), QPoint(0, 1));
+        verifyPanels({"X: 0", "Y: 86", Regional("Z: -30719.53")});
+        QTRY_COMPARE(w->find<QLabel>("sbrMainPanel0")->width(), 50);
     }
 
     // Before any terrain file the header scales positions one to one.
