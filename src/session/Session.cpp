@@ -95,31 +95,22 @@ Readout Session::ReadoutAt(Point at)
     return readout;
 }
 
-bool Session::EditPosition(int tag, const std::string& senderText,
-                           const std::array<std::string, 4>& fields)
+PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& texts)
 {
+    const std::string& senderText = sender == Axis::X ? texts.x : texts.y;
     const int a = senderText.empty() ? 0 : StrToInt(senderText);
-    DrawOverlay(ws_, view_);
-    if (a > 256) {
-        DrawOverlay(ws_, view_);
-        return false;
-    }
-    try {
-        const int first = tag == 0 ? 0 : 2;
-        // The pair's Y field is read before its X field.
-        const int y = StrToInt(fields[first + 1]);
-        const int x = StrToInt(fields[first]);
-        if (tag == 0)
-            SetLine(ws_, Point{x, y}, ws_.ptLineEnd);
+    if (a > 256)
+        return PositionEdit::Capped;
+    // The pair's Y field is read before its X field.
+    const int y = StrToInt(texts.y);
+    const Point p{StrToInt(texts.x), y};
+    WithOverlayRedrawn(ws_, view_, [&] {
+        if (end == LineEnd::Start)
+            SetLine(ws_, p, ws_.ptLineEnd);
         else
-            SetLine(ws_, ws_.ptLineStart, Point{x, y});
-    } catch (...) {
-        // Keep exactly one overlay on the view when the line could not be read.
-        DrawOverlay(ws_, view_);
-        throw;
-    }
-    DrawOverlay(ws_, view_);
-    return true;
+            SetLine(ws_, ws_.ptLineStart, p);
+    });
+    return PositionEdit::Moved;
 }
 
 void Session::SetLineEnds(Point start, Point end)

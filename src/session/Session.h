@@ -4,7 +4,6 @@
 #include "model/Workspace.h"
 #include "profile/SlopeGraph.h"
 
-#include <array>
 #include <string>
 
 namespace velmora {
@@ -18,6 +17,21 @@ struct Options {
     bool RealTimeWater = true; // recompose at every water change, not after a rest
     bool ScaledWater = true;   // spread the submerged shades over the whole blue range
 };
+
+// The end of the line that a pair of coordinate fields moves.
+enum class LineEnd { Start, End };
+// Which field of its pair a coordinate field is.
+enum class Axis { X, Y };
+
+// The texts of one end's pair of coordinate fields.
+struct PointTexts {
+    std::string x;
+    std::string y;
+};
+
+// What a coordinate edit did. Capped: the sender's value was above 256 and nothing changed;
+// the window writes "256" into the sender, which is an edit of its own.
+enum class PositionEdit { Moved, Capped };
 
 // What the status bar shows for a position on the map view.
 struct Readout {
@@ -51,11 +65,10 @@ public:
     void EndDrag();            // button released or application deactivated
     Readout ReadoutAt(Point at); // may repair a zero XPts / YPts to 257
 
-    // A coordinate field changed: `tag` 0 moves the start from fields[0], fields[1],
-    // tag 1 the end from fields[2], fields[3]. Returns false when the sender's value is
-    // above 256: the caller then sets the sender's text to "256", which calls this again.
-    // Throws Error for a text that is not an integer (the overlay stays drawn once).
-    bool EditPosition(int tag, const std::string& senderText, const std::array<std::string, 4>& fields);
+    // The `sender` field of `end`'s pair changed; `texts` are the pair's texts. Every text is
+    // read before anything changes (the sender, then the pair's Y, then its X): one that is not
+    // an integer throws Error and leaves the line and its overlay as they were.
+    [[nodiscard]] PositionEdit EditPosition(LineEnd end, Axis sender, const PointTexts& texts);
 
     // Both end points at once (velmora-render's --line), with the overlay kept right.
     void SetLineEnds(Point start, Point end);

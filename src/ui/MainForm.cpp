@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 
+#include <memory>
+
 namespace velmora {
 
 QString ShowOpenDialog(QWidget* parent)
@@ -44,7 +46,16 @@ TfrmMain::TfrmMain(QWidget* parent)
     FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+// The members go before the base class deletes the child widgets, so without these steps the
+// session would go first while the views still refer to its images and the application could
+// still notify a half-destroyed window.
+TfrmMain::~TfrmMain()
+{
+    // The application outlives the window: its notifications stop before anything here goes.
+    disconnect(appStateChanged_);
+    // The views and everything else in the client area go while the session still exists.
+    const std::unique_ptr<QWidget> client(takeCentralWidget());
+}
 
 // The workspace part of start-up (images, line, relief, composition, view) ran in the
 // session's constructor; what is left is to connect the handlers and show the start-up state.
@@ -58,16 +69,20 @@ void TfrmMain::FormCreate()
 
 void TfrmMain::WireEvents()
 {
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state != Qt::ApplicationActive)
-            AppDeactivate();
-    });
+    appStateChanged_ = connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                               [this](Qt::ApplicationState state) {
+                                   if (state != Qt::ApplicationActive)
+                                       AppDeactivate();
+                               });
     connect(pbxHeightmap, &ImageView::pressed, this, &TfrmMain::pbxHeightmapMouseDown);
     connect(pbxHeightmap, &ImageView::moved, this, &TfrmMain::pbxHeightmapMouseMove);
     connect(pbxHeightmap, &ImageView::released, this, &TfrmMain::pbxHeightmapMouseUp);
     connect(pbxSlope, &ImageView::painting, this, &TfrmMain::pbxSlopePaint);
-    for (QLineEdit* field : {edtX1, edtY1, edtX2, edtY2})
-        connect(field, &QLineEdit::textChanged, this, [this, field] { edtPosChange(field); });
+    // Each field's connection carries the end of the line its pair moves.
+    const std::pair<QLineEdit*, LineEnd> fields[] = {
+        {edtX1, LineEnd::Start}, {edtY1, LineEnd::Start}, {edtX2, LineEnd::End}, {edtY2, LineEnd::End}};
+    for (const auto& [field, end] : fields)
+        connect(field, &QLineEdit::textChanged, this, [this, sender = field, end = end] { edtPosChange(sender, end); });
     connect(trkMarker, &ThinTrackBar::scrolled, this, &TfrmMain::trkMarkerChange);
     connect(trkWater, &ThinTrackBar::scrolled, this, &TfrmMain::trkWaterChange);
     connect(tmrWaterDelay, &QTimer::timeout, this, &TfrmMain::tmrWaterDelayTimer);

@@ -62,7 +62,7 @@ private:
     void pbxHeightmapMouseMove(QPoint at);
     void pbxHeightmapMouseUp(Qt::MouseButton button);
     void AppDeactivate();
-    void edtPosChange(QLineEdit* sender);
+    void edtPosChange(QLineEdit* sender, LineEnd end);
     void trkMarkerChange();
     void trkWaterChange();                                          // MainFormWater.cpp
     void tmrWaterDelayTimer();
@@ -91,7 +91,9 @@ private:
     }
     void ShowError(const std::string& message);
 
+    // Destroyed after the views that show its images: see ~TfrmMain.
     Session session_;
+    QMetaObject::Connection appStateChanged_;
     const QString startTitle_ = QString::fromUtf8(kApplicationTitle);
     QString applicationTitle_ = startTitle_;
     OpenDialog openDialog_;

@@ -42,12 +42,11 @@ QFrame* Panel(QWidget* parent, const char* name, QRect bounds)
     return panel;
 }
 
-QLineEdit* CoordinateField(QWidget* parent, const char* name, int tag, const QString& text, QPoint at,
+QLineEdit* CoordinateField(QWidget* parent, const char* name, const QString& text, QPoint at,
                            QObject* keyFilter)
 {
     auto* field = new QLineEdit(text, parent);
     field->setObjectName(name);
-    field->setProperty("tag", tag);
     field->setGeometry(QRect(at, QSize(33, 21)));
     field->setMaxLength(3);
     field->installEventFilter(keyFilter);
@@ -162,10 +161,10 @@ void TfrmMain::CreateHeightmapPanel()
         label->setGeometry(l.x, 273, 16, 17);
     }
     const auto text = [](int v) { return QString::number(v); };
-    edtX1 = CoordinateField(pnlHeightmap, "edtX1", 0, text(kStartLineStart.x), QPoint(24, 270), digitsOnly);
-    edtY1 = CoordinateField(pnlHeightmap, "edtY1", 0, text(kStartLineStart.y), QPoint(80, 270), digitsOnly);
-    edtX2 = CoordinateField(pnlHeightmap, "edtX2", 1, text(kStartLineEnd.x), QPoint(168, 270), digitsOnly);
-    edtY2 = CoordinateField(pnlHeightmap, "edtY2", 1, text(kStartLineEnd.y), QPoint(224, 270), digitsOnly);
+    edtX1 = CoordinateField(pnlHeightmap, "edtX1", text(kStartLineStart.x), QPoint(24, 270), digitsOnly);
+    edtY1 = CoordinateField(pnlHeightmap, "edtY1", text(kStartLineStart.y), QPoint(80, 270), digitsOnly);
+    edtX2 = CoordinateField(pnlHeightmap, "edtX2", text(kStartLineEnd.x), QPoint(168, 270), digitsOnly);
+    edtY2 = CoordinateField(pnlHeightmap, "edtY2", text(kStartLineEnd.y), QPoint(224, 270), digitsOnly);
     setTabOrder(edtX1, edtY1);
     setTabOrder(edtY1, edtX2);
     setTabOrder(edtX2, edtY2);

@@ -91,19 +91,21 @@ void TfrmMain::ShowReadout(Point at)
     sbrPanels[2]->setText(QStringLiteral("Z: ") + WithRegionalDecimalPoint(FormatFixed2(r.z)));
 }
 
-void TfrmMain::edtPosChange(QLineEdit* sender)
+void TfrmMain::edtPosChange(QLineEdit* sender, LineEnd end)
 {
     Guarded([&] {
-        const std::array<std::string, 4> texts{edtX1->text().toStdString(), edtY1->text().toStdString(),
-                                               edtX2->text().toStdString(), edtY2->text().toStdString()};
-        const bool taken = session_.EditPosition(sender->property("tag").toInt(),
-                                                 sender->text().toStdString(), texts);
+        QLineEdit* x = end == LineEnd::Start ? edtX1 : edtX2;
+        QLineEdit* y = end == LineEnd::Start ? edtY1 : edtY2;
+        const PositionEdit edit = session_.EditPosition(end, sender == x ? Axis::X : Axis::Y,
+                                                        {x->text().toStdString(), y->text().toStdString()});
+        if (edit == PositionEdit::Capped) {
+            sender->setText(QStringLiteral("256")); // runs this handler again with 256
+            return;
+        }
         // The graph is not drawn here: its area is invalidated, and its paint draws the new profile.
         ShowView();
         ShowMarker();
         pbxSlope->update();
-        if (!taken)
-            sender->setText(QStringLiteral("256")); // runs this handler again with 256
     });
 }
 

@@ -166,11 +166,11 @@ TEST(Session, TypedCoordinatesMoveTheOverlayButNotTheGraph)
 {
     Session session;
     const Image graphBefore = session.graph();
-    EXPECT_TRUE(session.EditPosition(0, "50", {"50", "60", "128", "128"}));
+    EXPECT_EQ(session.EditPosition(LineEnd::Start, Axis::X, {"50", "60"}), PositionEdit::Moved);
     EXPECT_EQ(session.workspace().ptLineStart, (Point{50, 60}));
     EXPECT_EQ(session.view(), FreshView(session));
     EXPECT_EQ(session.graph(), graphBefore);
-    EXPECT_TRUE(session.EditPosition(1, "7", {"50", "60", "7", "128"}));
+    EXPECT_EQ(session.EditPosition(LineEnd::End, Axis::X, {"7", "128"}), PositionEdit::Moved);
     EXPECT_EQ(session.workspace().ptLineEnd, (Point{7, 128}));
     session.DrawGraph();
     EXPECT_EQ(session.fields(), (LineFields{50, 60, 7, 128}));
@@ -180,27 +180,32 @@ TEST(Session, ValueAbove256AsksForARewrite)
 {
     Session session;
     const Image view = session.view();
-    EXPECT_FALSE(session.EditPosition(0, "300", {"300", "256", "128", "128"}));
+    EXPECT_EQ(session.EditPosition(LineEnd::Start, Axis::X, {"300", "256"}), PositionEdit::Capped);
     EXPECT_EQ(session.view(), view);
     EXPECT_EQ(session.workspace().ptLineStart, (Point{128, 256}));
-    EXPECT_TRUE(session.EditPosition(0, "256", {"256", "256", "128", "128"}));
+    // The sender is judged before its partner is read.
+    EXPECT_EQ(session.EditPosition(LineEnd::End, Axis::Y, {"x", "257"}), PositionEdit::Capped);
+    EXPECT_EQ(session.view(), view);
+    EXPECT_EQ(session.EditPosition(LineEnd::Start, Axis::X, {"256", "256"}), PositionEdit::Moved);
     EXPECT_EQ(session.workspace().ptLineStart, (Point{256, 256}));
 }
 
 TEST(Session, UnreadableCoordinatesLeaveOneOverlay)
 {
     struct Row {
-        int tag;
-        std::string sender;
-        std::array<std::string, 4> fields;
+        LineEnd end;
+        Axis sender;
+        PointTexts texts;
         std::string message;
     };
     const Row rows[] = {
-        {0, "1a", {"1a", "256", "128", "128"}, "'1a' is not a valid integer value"},
-        {0, "", {"", "256", "128", "128"}, "'' is not a valid integer value"},
-        {1, "", {"128", "256", "128", ""}, "'' is not a valid integer value"},
-        // The pair's Y field is read first.
-        {1, "5", {"128", "256", "5", "x"}, "'x' is not a valid integer value"},
+        {LineEnd::Start, Axis::X, {"1a", "256"}, "'1a' is not a valid integer value"},
+        {LineEnd::Start, Axis::X, {"", "256"}, "'' is not a valid integer value"},
+        {LineEnd::End, Axis::Y, {"128", ""}, "'' is not a valid integer value"},
+        // The sender is read first, then the pair's Y field, then its X field.
+        {LineEnd::Start, Axis::Y, {"zz", "1a"}, "'1a' is not a valid integer value"},
+        {LineEnd::End, Axis::X, {"5", "x"}, "'x' is not a valid integer value"},
+        {LineEnd::End, Axis::Y, {"q", "7"}, "'q' is not a valid integer value"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.message);
@@ -208,7 +213,7 @@ TEST(Session, UnreadableCoordinatesLeaveOneOverlay)
         session.SetLineEnds({40, 41}, {90, 91});
         const Image view = session.view();
         try {
-            session.EditPosition(row.tag, row.sender, row.fields);
+            (void)session.EditPosition(row.end, row.sender, row.texts);
             ADD_FAILURE() << "accepted";
         } catch (const Error& e) {
             EXPECT_EQ(e.what(), row.message);

@@ -137,6 +137,26 @@ private slots:
         verifyOneOverlay();
     }
 
+    // The window goes in a fixed order: the application's notifications are cut first, then the
+    // views go while the session whose images they show still exists.
+    void closingDuringADragTakesTheViewsBeforeTheSession()
+    {
+        QTest::mousePress(w->map(), Qt::LeftButton, {}, QPoint(10, 20));
+        const Image view = w->session().view();
+        const Session& session = w->session();
+        bool viewGone = false, stillDragging = false, sameView = false;
+        connect(w->map(), &QObject::destroyed, this, [&] {
+            emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+            viewGone = true;
+            stillDragging = session.workspace().Dragging;
+            sameView = session.view() == view;
+        });
+        w.reset();
+        QVERIFY(viewGone);
+        QVERIFY(stillDragging); // the deactivation no longer reached the window
+        QVERIFY(sameView);
+    }
+
     // The overlay follows every keystroke. The handler leaves the graph alone but invalidates
     // it, and the paint draws the new profile; the paint rewrites only fields whose text differs
     // from the line, so the caret of the field being typed in stays where it was.
@@ -174,6 +194,26 @@ private slots:
         replay.SetLineEnds({105, 256}, {128, 31});
         replay.DrawGraph();
         QVERIFY(w->session().graph() == replay.graph());
+    }
+
+    void eachFieldMovesItsEnd_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<Point>("start");
+        QTest::addColumn<Point>("end");
+        QTest::newRow("edtX1") << "edtX1" << Point{9, 256} << Point{128, 128};
+        QTest::newRow("edtY1") << "edtY1" << Point{128, 9} << Point{128, 128};
+        QTest::newRow("edtX2") << "edtX2" << Point{128, 256} << Point{9, 128};
+        QTest::newRow("edtY2") << "edtY2" << Point{128, 256} << Point{128, 9};
+    }
+    void eachFieldMovesItsEnd()
+    {
+        QFETCH(QString, field);
+        w->type(qPrintable(field), "9");
+        QTEST(w->ws().ptLineStart, "start");
+        QTEST(w->ws().ptLineEnd, "end");
+        verifyOneOverlay();
+        QVERIFY(w->errors.isEmpty());
     }
 
     void valueAbove256Becomes256()

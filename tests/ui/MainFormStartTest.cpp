@@ -84,11 +84,9 @@ private slots:
     {
         QCOMPARE(w->fieldTexts(), (QStringList{"128", "256", "128", "128"}));
         const char* names[] = {"edtX1", "edtY1", "edtX2", "edtY2"};
-        const int tags[] = {0, 0, 1, 1};
         for (int i = 0; i < 4; ++i) {
             QLineEdit* f = w->field(names[i]);
             QCOMPARE(f->maxLength(), 3);
-            QCOMPARE(f->property("tag").toInt(), tags[i]);
             if (i > 0)
                 QCOMPARE(w->field(names[i - 1])->nextInFocusChain(), f);
         }
