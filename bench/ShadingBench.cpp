@@ -24,6 +24,24 @@ void BM_ApplyRelief(benchmark::State& state)
 }
 BENCHMARK(BM_ApplyRelief)->ArgName("wrapping")->Arg(0)->Arg(1);
 
+// Each way through the relief pass, to see which one pays on this processor.
+void BM_ReliefPath(benchmark::State& state)
+{
+    const auto path = static_cast<PixelPath>(state.range(0));
+    if (!PathAvailable(path)) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    const Image heights = bench::Hills(kMapSize);
+    Image relief(kMapSize, kMapSize);
+    for (auto _ : state) {
+        ApplyRelief(heights, relief, 1.3333334f, path);
+        benchmark::DoNotOptimize(relief.scanLine(0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ReliefPath)->ArgName("path")->Arg(int(PixelPath::Scalar))->Arg(int(PixelPath::Sse2))->Arg(int(PixelPath::Avx2));
+
 // Composition at threshold T (-1: all land, 127: about half water, 255: all water), scaled or not.
 void BM_ApplyWater(benchmark::State& state)
 {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <random>
 
 using namespace velmora;
 
@@ -160,4 +162,55 @@ TEST(Relief, OneRowIsOnlyCopied)
     Image dest(3, 1);
     ApplyRelief(src, dest, 1.0f);
     EXPECT_EQ(dest, src);
+}
+
+// Every path of the pass against a pixel-by-pixel one over ReliefLevel, on a source that meets
+// every pair of heights (c, d): each odd row holds d = 0..255 below an even row of one c. Blue,
+// green and the spare bytes are random, and so is dest beforehand, to show what the pass keeps.
+TEST(Relief, EveryHeightPairMatchesThePlainFormulaForAnyFactor)
+{
+    constexpr int w = 257;
+    constexpr int h = 513;
+    std::mt19937 random(12);
+    Image src(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int level = y % 2 == 1 ? x % 256 : (y / 2) % 256;
+            SetPixel(src, x, y, {std::uint8_t(random()), std::uint8_t(random()), std::uint8_t(level),
+                                 std::uint8_t(random())});
+        }
+    Image before(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            SetPixel(before, x, y, {std::uint8_t(random()), std::uint8_t(random()),
+                                    std::uint8_t(random()), std::uint8_t(random())});
+
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const float factors[] = {0.0f, -0.0f, 1.0f, 0.5f, 128.5f, 1.3333334f, 0.041666668f,
+                             1.0f / 255.0f, 1e-45f, -1.0f, -0.5f, -1.3333334f, 200.0f, -200.0f,
+                             8191.875f, 1e6f, 3e7f, -3e7f, 1e30f, std::numeric_limits<float>::max(),
+                             -std::numeric_limits<float>::max(), inf, -inf,
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (float f : factors) {
+        SCOPED_TRACE(testing::Message() << "f " << f);
+        Image expected = before;
+        for (int x = 0; x < w; ++x)
+            SetPixel(expected, x, 0, PixelOf(src, x, 0));
+        for (int r = 1; r < h; ++r) {
+            SetPixel(expected, w - 1, r, PixelOf(src, w - 1, r - 1));
+            for (int x = w - 1; x >= 1; --x)
+                SetGrey(expected, x - 1, r, ReliefLevel(Level(src, x, r - 1), Level(src, x - 1, r), f));
+        }
+        for (PixelPath path : {PixelPath::Scalar, PixelPath::Sse2, PixelPath::Avx2}) {
+            if (!PathAvailable(path))
+                continue;
+            SCOPED_TRACE(testing::Message() << "path " << int(path));
+            Image dest = before;
+            ApplyRelief(src, dest, f, path);
+            ASSERT_EQ(dest, expected);
+        }
+        Image dest = before;
+        ApplyRelief(src, dest, f);
+        ASSERT_EQ(dest, expected);
+    }
 }
