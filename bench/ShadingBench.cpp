@@ -58,6 +58,30 @@ void BM_ApplyWater(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kMapSize * kMapSize);
 }
+// Each way through the water pass, half water, scaled or not.
+void BM_WaterPath(benchmark::State& state)
+{
+    const auto path = static_cast<PixelPath>(state.range(0));
+    if (!PathAvailable(path)) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    const Image heights = bench::Hills(kMapSize);
+    Image relief(kMapSize, kMapSize);
+    ApplyRelief(heights, relief, 1.3333334f);
+    Image display(kMapSize, kMapSize);
+    const int T = static_cast<int>(state.range(1));
+    const bool scaled = state.range(2) != 0;
+    for (auto _ : state) {
+        ApplyWater(heights, relief, display, T, scaled, path);
+        benchmark::DoNotOptimize(display.scanLine(0));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_WaterPath)
+    ->ArgNames({"path", "T", "scaled"})
+    ->ArgsProduct({{int(PixelPath::Scalar), int(PixelPath::Sse2), int(PixelPath::Avx2)}, {127, 255}, {0, 1}});
+
 BENCHMARK(BM_ApplyWater)
     ->ArgNames({"T", "scaled"})
     ->Args({-1, 1})

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "model/Image.h"
+#include "shading/PixelPath.h"
 
 namespace velmora {
 
 // Composes display: pixels of heights above threshold T show shade; the others are water,
 // painted blue by the shade (scaled onto 0..255 when `scaled`). T runs -1..255.
 void ApplyWater(const Image& heights, const Image& shade, Image& display, int T, bool scaled);
+// The same pass along a chosen path, which must be available; the one above takes the fastest.
+void ApplyWater(const Image& heights, const Image& shade, Image& display, int T, bool scaled,
+                PixelPath path);
 
 // The factor of scaled water, 255 / D with D = T (1 when T is 0), rounded to extended precision:
 // it stretches the submerged shades 0..T onto 0..255.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <random>
 
 using namespace velmora;
 
@@ -177,4 +178,65 @@ TEST(Water, ZeroThresholdScaledFloodsOnlyLevelZero)
     EXPECT_EQ(Pixels(display, 0, 1), RGB(99, 131, 213));
     EXPECT_EQ(Pixels(display, 1, 0), RGB(4, 4, 4));
     EXPECT_EQ(Pixels(display, 1, 1), RGB(6, 6, 6));
+}
+
+// Every path of the pass against the plain per-pixel rule, for every threshold, plain and scaled.
+// The top 256 rows meet every pair of height (x) and shade (y), the bottom 256 are random, so
+// land and water mix at every lane position; blue, green and spare bytes are random throughout.
+TEST(Water, EveryPathMatchesThePlainRuleForEveryThreshold)
+{
+    constexpr int w = 257;
+    constexpr int h = 512;
+    std::mt19937 random(11);
+    const auto byte = [&] { return std::uint8_t(random()); };
+    Image heights(w, h);
+    Image shade(w, h);
+    Image before(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const bool structured = y < 256;
+            SetGrey(heights, x, y, structured ? std::uint8_t(x % 256) : byte());
+            std::uint8_t* s = shade.pixelBytes(x, y);
+            s[kBlueByte] = byte();
+            s[kGreenByte] = byte();
+            s[kRedByte] = structured ? std::uint8_t(y) : byte();
+            s[kSpareByte] = byte();
+            for (int i = 0; i < 4; ++i)
+                before.pixelBytes(x, y)[i] = byte();
+        }
+
+    for (bool scaled : {false, true}) {
+        for (int T = -1; T <= 255; ++T) {
+            SCOPED_TRACE(testing::Message() << (scaled ? "scaled" : "plain") << ", T " << T);
+            std::array<int, 256> brightness{};
+            for (int level = 0; level < 256; ++level)
+                brightness[std::size_t(level)] =
+                    scaled ? ScaledBrightness(level, ScaledWaterFactor(T)) : level;
+            Image expected = before;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* s = shade.pixelBytes(x, y);
+                    std::uint8_t* out = expected.pixelBytes(x, y);
+                    if (Level(heights, x, y) > T) {
+                        std::memcpy(out, s, 4);
+                        continue;
+                    }
+                    const TColor colour = WaterColour(brightness[s[kRedByte]]);
+                    out[kRedByte] = std::uint8_t(colour);
+                    out[kGreenByte] = std::uint8_t(colour >> 8);
+                    out[kBlueByte] = std::uint8_t(colour >> 16);
+                }
+            for (PixelPath path : {PixelPath::Scalar, PixelPath::Sse2, PixelPath::Avx2}) {
+                if (!PathAvailable(path))
+                    continue;
+                SCOPED_TRACE(testing::Message() << "path " << int(path));
+                Image display = before;
+                ApplyWater(heights, shade, display, T, scaled, path);
+                ASSERT_EQ(display, expected);
+            }
+            Image display = before;
+            ApplyWater(heights, shade, display, T, scaled);
+            ASSERT_EQ(display, expected);
+        }
+    }
 }
