@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace velmora {
@@ -45,6 +46,23 @@ std::size_t BinaryFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n)
         got += std::size_t(r);
     }
     return got;
+}
+
+std::size_t BinaryFile::ReadCachedAt(std::uint64_t offset, void* dest, std::size_t n) noexcept
+{
+    if (offset >= size_ || n == 0)
+        return 0;
+    iovec io{dest, n};
+    ssize_t r;
+    do
+        r = ::preadv2(fd_, &io, 1, off_t(offset), RWF_NOWAIT);
+    while (r < 0 && errno == EINTR);
+    return r > 0 ? std::size_t(r) : 0;
+}
+
+void BinaryFile::ReadsScattered() noexcept
+{
+    (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_RANDOM);
 }
 
 void BinaryFile::WillNeed(std::uint64_t offset, std::uint64_t length) noexcept

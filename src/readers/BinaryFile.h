@@ -21,6 +21,13 @@ public:
     // Reads up to n bytes starting at offset; returns how many were read (fewer only at the end).
     std::size_t ReadAt(std::uint64_t offset, void* dest, std::size_t n);
 
+    // Reads like ReadAt, but only what the page cache already holds, never waiting for the
+    // disk: returns how many bytes that was (0 also where the system cannot tell).
+    std::size_t ReadCachedAt(std::uint64_t offset, void* dest, std::size_t n) noexcept;
+
+    // Tells the kernel not to read ahead of what is read: for files read a few scattered rows at a time.
+    void ReadsScattered() noexcept;
+
     // Tells the kernel that length bytes from offset will be read soon, so a cold disk can
     // fetch several ranges together. Only a hint: nothing fails if it is ignored.
     void WillNeed(std::uint64_t offset, std::uint64_t length) noexcept;

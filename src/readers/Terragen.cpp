@@ -1,6 +1,7 @@
 #include "Terragen.h"
 
 #include "BinaryFile.h"
+#include "PickedRows.h"
 #include "model/Error.h"
 #include "model/Stretch.h"
 
@@ -31,50 +32,23 @@ std::int16_t SampleAt(const std::uint8_t* bytes)
     return std::int16_t(std::uint16_t(bytes[0] | bytes[1] << 8));
 }
 
-// Tells the kernel about every row the stretch will read before the first is read, so that a
-// cold disk serves them together instead of one seek at a time. Adjacent rows form one range.
-void AnnounceNeededRows(BinaryFile& file, const TTerrainHeader& header, std::uint64_t dataOffset,
-                        std::uint64_t rowBytes)
-{
-    // Picture rows go down as file rows go up, so the picked file rows never increase.
-    std::uint64_t low = 0, high = 0; // the pending range of file rows, both ends included
-    bool pending = false;
-    auto announce = [&] { file.WillNeed(dataOffset + low * rowBytes, (high - low + 1) * rowBytes); };
-    for (int y = 0; y < kMapSize; ++y) {
-        const std::uint64_t fileRow = header.YPts - 1u - std::uint64_t(StretchSource(y, header.YPts, kMapSize));
-        if (pending && fileRow + 1 >= low) {
-            low = std::min(low, fileRow);
-            continue;
-        }
-        if (pending)
-            announce();
-        low = high = fileRow;
-        pending = true;
-    }
-    if (pending)
-        announce();
-}
-
 // Only the file rows that the stretch onto 257 x 257 picks are read, one read each at its
 // offset, so memory stays one row however many rows the file has.
 Image ReadElevations(BinaryFile& file, const TTerrainHeader& header, std::uint64_t dataOffset)
 {
-    const std::size_t rowBytes = std::size_t(header.XPts) * 2;
-    AnnounceNeededRows(file, header, dataOffset, rowBytes);
-    std::vector<std::uint8_t> row(rowBytes);
+    // The first row in the file is the bottom row of the picture.
+    PickedRows rows(file, dataOffset, std::size_t(header.XPts) * 2, header.YPts, true);
     Image result(kMapSize, kMapSize);
+    const std::uint8_t* row = nullptr;
     int loadedRow = -1;
-    auto readRow = [&](int sy) {
-        // The first row in the file is the bottom row of the picture.
-        const std::uint64_t fileRow = header.YPts - 1 - sy;
-        if (file.ReadAt(dataOffset + fileRow * rowBytes, row.data(), rowBytes) != rowBytes)
-            throw Truncated(file);
-        loadedRow = sy;
-    };
     ForEachStretchedPixel(header.XPts, header.YPts, kMapSize, kMapSize,
                           [&](int x, int y, int sx, int sy) {
-                              if (sy != loadedRow)
-                                  readRow(sy);
+                              if (sy != loadedRow) {
+                                  row = rows.Read(sy);
+                                  if (!row)
+                                      throw Truncated(file);
+                                  loadedRow = sy;
+                              }
                               SetGrey(result, x, y, LevelOfSample(SampleAt(&row[std::size_t(sx) * 2])));
                           });
     return result;
@@ -127,6 +101,8 @@ std::uint64_t ReadTerrainHeader(BinaryFile& file, TTerrainHeader& header)
 void LoadTerrainFile(Workspace& ws, const std::string& path)
 {
     BinaryFile file(path);
+    // Read-ahead of the header read would fetch megabytes of rows the stretch never picks.
+    file.ReadsScattered();
     TTerrainHeader header;
     const std::uint64_t dataOffset = ReadTerrainHeader(file, header);
     if (header.XPts == 0 || header.YPts == 0)

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -408,6 +410,39 @@ TEST(LoadTerrainFile, StreamedReadEqualsReadingEverything)
         EXPECT_EQ(ws.Header.XPts, row.xpts);
         EXPECT_EQ(ws.Header.YPts, row.ypts);
         EXPECT_EQ(ws.bmpHeight, ReadEverything(b, kStandardDataOffset, row.xpts, row.ypts));
+    }
+}
+
+// Rows come from the page cache while it holds them and from the disk, announced, after the
+// first that it does not: the image is the same wherever that happens.
+TEST(LoadTerrainFile, ReadIsTheSameWhateverThePageCacheHolds)
+{
+    // 4097 x 4097 points, 32 MiB: the page cache may drop only whole folios of up to 2 MiB.
+    const Bytes b = StandardTerrain(4097, 4097, Varied);
+    const Image expected = ReadEverything(b, kStandardDataOffset, 4097, 4097);
+    struct Row {
+        const char* what;
+        double droppedFrom; // the part of the file from which on it is dropped from the cache
+    };
+    const Row rows[] = {{"all cached", 1.0}, {"nothing cached", 0.0}, {"the picture's bottom half cached", 0.5},
+                        {"the picture's top half cached", -0.5}};
+    TempDir dir;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string path = dir.Write("cold.ter", b);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::fdatasync(fd), 0); // dirty pages cannot be dropped
+        const auto size = off_t(b.size());
+        const auto half = off_t(double(size) * 0.5);
+        if (row.droppedFrom < 0) // the file's first rows are the bottom of the picture
+            ::posix_fadvise(fd, 0, half, POSIX_FADV_DONTNEED);
+        else
+            ::posix_fadvise(fd, off_t(double(size) * row.droppedFrom), 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+        Workspace ws;
+        LoadTerrainFile(ws, path);
+        EXPECT_EQ(ws.bmpHeight, expected);
     }
 }
 
