@@ -1,7 +1,9 @@
 #include "MapFormat.h"
 
 #include "Bitmap.h"
+#include "Png.h"
 #include "Raw.h"
+#include "Raw16.h"
 #include "Terragen.h"
 
 namespace velmora {
@@ -37,6 +39,10 @@ TMapFormat GetMapFormat(const std::string& path)
         return TMapFormat::mfTerragen;
     if (ext == ".BMP")
         return TMapFormat::mfBitmap;
+    if (ext == ".PNG")
+        return TMapFormat::mfPng;
+    if (ext == ".R16")
+        return TMapFormat::mfRaw16;
     return TMapFormat::mfRaw;
 }
 
@@ -51,6 +57,12 @@ void LoadMapFile(Workspace& ws, const std::string& path)
         break;
     case TMapFormat::mfRaw:
         LoadRawFile(ws, path);
+        break;
+    case TMapFormat::mfPng:
+        LoadPngFile(ws, path);
+        break;
+    case TMapFormat::mfRaw16:
+        LoadRaw16File(ws, path);
         break;
     }
 }

@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-enum class TMapFormat { mfTerragen = 0, mfBitmap = 1, mfRaw = 2 };
+enum class TMapFormat { mfTerragen = 0, mfBitmap = 1, mfRaw = 2, mfPng = 3, mfRaw16 = 4 };
 
 // The reader a file name selects, from its extension alone.
 TMapFormat GetMapFormat(const std::string& path);

@@ -23,7 +23,8 @@ QString ShowOpenDialog(QWidget* parent)
     // "All Files" matches every name, with or without a dot, as "*.*" does on Windows.
     return QFileDialog::getOpenFileName(
         parent, QStringLiteral("Open Elevation Map"), QString(),
-        QStringLiteral("Terragen (*.ter);;Windows Bitmaps (*.bmp);;Raw 8-bit (*.raw);;All Files (*)"));
+        QStringLiteral("Terragen (*.ter);;Windows Bitmaps (*.bmp);;Raw 8-bit (*.raw);;PNG height maps (*.png);;"
+                       "16-bit raw (*.r16);;All Files (*)"));
 }
 
 void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text)

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -41,6 +44,16 @@ TEST(GetMapFormat, ExtensionTable)
         {"map.t\xC3\xA9r", TMapFormat::mfRaw}, // only a-z are raised, never other letters
         {"MAP.T\xC3\x89R", TMapFormat::mfRaw},
         {"map.b\xC3\xA0p", TMapFormat::mfRaw},
+        {"map.png", TMapFormat::mfPng},
+        {"Map.PnG", TMapFormat::mfPng},
+        {"map.png.raw", TMapFormat::mfRaw},
+        {"map.pngx", TMapFormat::mfRaw},
+        {"dir.png\\map", TMapFormat::mfRaw},
+        {"map.r16", TMapFormat::mfRaw16},
+        {"MAP.R16", TMapFormat::mfRaw16},
+        {"map.r16.bmp", TMapFormat::mfBitmap},
+        {"map.r8", TMapFormat::mfRaw},
+        {"map.r32", TMapFormat::mfRaw},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
@@ -81,6 +94,18 @@ Bytes TinyBitmap()
     return b;
 }
 
+// 1 x 1, 8-bit RGB, pure green: written by Qt.
+Bytes TinyPng()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(qRgb(0, 255, 0));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, "PNG"));
+    return Bytes(bytes.begin(), bytes.end());
+}
+
 } // namespace
 
 TEST(LoadMapFile, TheNameAloneChoosesTheReader)
@@ -99,6 +124,9 @@ TEST(LoadMapFile, TheNameAloneChoosesTheReader)
         {"bitmap", dir.Write("a.BMP", TinyBitmap()), 133, before},
         {"raw", dir.Write("a.raw", raw), 77, {before.Size, before.XPts, before.YPts, 32, 0}},
         {"any other name is raw", dir.Write("a.dat", raw), 77, {before.Size, before.XPts, before.YPts, 32, 0}},
+        {"PNG", dir.Write("a.Png", TinyPng()), 133, before},
+        // 257 x 257 bytes hold 33024.5 samples: a .r16 of them is refused, see below.
+        {"16-bit raw", dir.Write("a.R16", Bytes(4 * 2, 0x9C)), 0x9C, {1, 2, 2, 1, 0}},
         // No tags in a bitmap: one sample at byte 4, the low half of the file size 58.
         {"a bitmap named .ter is a 1 x 1 terrain", dir.Write("b.ter", TinyBitmap()), 128, {0, 1, 1, 1, 0}},
     };
@@ -123,6 +151,9 @@ TEST(LoadMapFile, ContentOfAnotherFormatIsReadByTheNamedReader)
         {"a Terragen file named .raw", dir.Write("t.raw", TinyTerrain()), "Raw file "},
         {"a Terragen file named .bmp", dir.Write("t.bmp", TinyTerrain()), "Bitmap image is not valid"},
         {"a 2-byte file named .ter: its one sample would be at byte 4", dir.Write("r.ter", Bytes(2, 1)), "truncated"},
+        {"an 8-bit raw map named .r16", dir.Write("r.r16", Bytes(kMapSize * kMapSize, 1)), "is not square: 66049 bytes"},
+        {"a PNG named .bmp", dir.Write("p.bmp", TinyPng()), "Bitmap image is not valid"},
+        {"a bitmap named .png", dir.Write("b.png", TinyBitmap()), "PNG image is not valid"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -1,0 +1,65 @@
+#include "Raw16.h"
+
+#include "BinaryFile.h"
+#include "PickedRows.h"
+#include "model/Error.h"
+#include "model/Stretch.h"
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+// The side n of a file of 2 n² bytes, or 0 when the size is not of that form. A side must fit
+// XPts, so larger files are not square height maps of ours either.
+std::uint64_t SideOf(std::uint64_t bytes)
+{
+    if (bytes == 0 || bytes % 2 != 0)
+        return 0;
+    const std::uint64_t samples = bytes / 2;
+    auto n = std::uint64_t(std::sqrt(double(samples)));
+    while (n * n > samples)
+        --n;
+    while ((n + 1) * (n + 1) <= samples)
+        ++n;
+    return n * n == samples && n <= 65535 ? n : 0;
+}
+
+} // namespace
+
+void LoadRaw16File(Workspace& ws, const std::string& path)
+{
+    BinaryFile file(path);
+    file.ReadsScattered();
+    const std::uint64_t n = SideOf(file.size());
+    if (n == 0)
+        throw Error("16-bit raw file " + path + " is not square: " + std::to_string(file.size()) + " bytes");
+    const int side = int(n);
+
+    // Only the rows the stretch picks are read, one read each, into one row of memory.
+    PickedRows rows(file, 0, std::size_t(n) * 2, side, false);
+    Image height(kMapSize, kMapSize);
+    const std::uint8_t* row = nullptr;
+    int loadedRow = -1;
+    ForEachStretchedPixel(side, side, kMapSize, kMapSize, [&](int x, int y, int sx, int sy) {
+        if (sy != loadedRow) {
+            row = rows.Read(sy);
+            if (!row)
+                throw Error("16-bit raw file " + path + " could not be read");
+            loadedRow = sy;
+        }
+        // Little-endian: the high byte is the second of each pair.
+        SetGrey(height, x, y, row[std::size_t(sx) * 2 + 1]);
+    });
+
+    TTerrainHeader header;
+    header.Size = std::int16_t(side - 1);
+    header.XPts = header.YPts = std::uint16_t(side);
+    header.HeightScale = 1;
+    header.BaseHeight = 0;
+    ws.Header = header;
+    ws.bmpHeight = std::move(height);
+}
+
+} // namespace velmora
