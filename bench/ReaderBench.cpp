@@ -1,0 +1,162 @@
+// Reading large height maps, warm, against the least a reader can do: pread the rows the
+// stretch needs and nothing else.
+
+#include "model/Stretch.h"
+#include "model/Workspace.h"
+#include "readers/Raw16.h"
+#include "readers/Terragen.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr std::uint64_t kTerragenDataOffset = 32; // "ALTW" at 24, its two values, then the samples
+
+// Height maps written once per run into a temporary folder and removed at exit.
+class BenchFiles {
+public:
+    BenchFiles()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
+        dir_ = pattern;
+    }
+    ~BenchFiles()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    BenchFiles(const BenchFiles&) = delete;
+    BenchFiles& operator=(const BenchFiles&) = delete;
+
+    // An n x n Terragen file with "SIZE" and "ALTW", hills of every level.
+    const std::string& Terragen(int n)
+    {
+        return Written(terragen_, n, ".ter", [n](std::ofstream& out) {
+            out << "TERRAGENTERRAIN SIZE";
+            Put16(out, std::uint16_t(n - 1));
+            Put16(out, 0);
+            out << "ALTW";
+            Put16(out, 100);
+            Put16(out, 20);
+            WriteSamples(out, n);
+        });
+    }
+
+    // An n x n 16-bit raw file.
+    const std::string& Raw16(int n)
+    {
+        return Written(raw16_, n, ".r16", [n](std::ofstream& out) { WriteSamples(out, n); });
+    }
+
+    static BenchFiles& Instance()
+    {
+        static BenchFiles files;
+        return files;
+    }
+
+private:
+    static void Put16(std::ofstream& out, std::uint16_t v)
+    {
+        out.put(char(v & 0xFF));
+        out.put(char(v >> 8));
+    }
+
+    static void WriteSamples(std::ofstream& out, int n)
+    {
+        std::vector<std::uint16_t> row(static_cast<std::size_t>(n)); // little-endian hosts only
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x)
+                row[std::size_t(x)] = std::uint16_t((x * 37 + y * 91) ^ (x * y));
+            out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size() * 2));
+        }
+    }
+
+    template <class Write>
+    const std::string& Written(std::map<int, std::string>& cache, int n, const char* suffix, Write write)
+    {
+        auto it = cache.find(n);
+        if (it == cache.end()) {
+            const std::string path = (dir_ / (std::to_string(n) + suffix)).string();
+            std::ofstream out(path, std::ios::binary);
+            write(out);
+            out.close();
+            if (!out)
+                throw std::runtime_error("cannot write " + path);
+            // Written back before anything is timed, so no writeback runs beside the reads.
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            if (fd < 0 || ::fsync(fd) != 0)
+                throw std::runtime_error("cannot sync " + path);
+            ::close(fd);
+            it = cache.emplace(n, path).first;
+        }
+        return it->second;
+    }
+
+    std::filesystem::path dir_;
+    std::map<int, std::string> terragen_, raw16_;
+};
+
+void BM_LoadTerrain(benchmark::State& state)
+{
+    const std::string& path = BenchFiles::Instance().Terragen(int(state.range(0)));
+    Workspace ws;
+    for (auto _ : state) {
+        LoadTerrainFile(ws, path);
+        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
+    }
+}
+BENCHMARK(BM_LoadTerrain)->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
+
+// The baseline: open, one pread of each row the stretch needs, close. No header, no levels.
+void BM_PreadNeededRows(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    const std::string& path = BenchFiles::Instance().Terragen(n);
+    const std::size_t rowBytes = std::size_t(n) * 2;
+    std::vector<char> row(rowBytes);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        int last = -1;
+        for (int y = 0; y < kMapSize; ++y) {
+            const int sy = StretchSource(y, n, kMapSize);
+            if (sy == last)
+                continue;
+            last = sy;
+            const off_t offset = off_t(kTerragenDataOffset + std::uint64_t(n - 1 - sy) * rowBytes);
+            benchmark::DoNotOptimize(::pread(fd, row.data(), rowBytes, offset));
+        }
+        ::close(fd);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PreadNeededRows)->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
+
+// The same n x n samples as a .r16 file, beside BM_LoadTerrain of the same size.
+void BM_LoadRaw16(benchmark::State& state)
+{
+    const std::string& path = BenchFiles::Instance().Raw16(int(state.range(0)));
+    Workspace ws;
+    for (auto _ : state) {
+        LoadRaw16File(ws, path);
+        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
+    }
+}
+BENCHMARK(BM_LoadRaw16)->Arg(8193)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velmora
