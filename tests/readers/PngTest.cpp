@@ -51,30 +51,39 @@ void PutChunk(Bytes& png, const char* type, const Bytes& data)
     PutBigEndian32(png, Crc32(png, start));
 }
 
-// A PNG of 16-bit samples that Qt cannot write itself: samples holds each row's channel
-// values in file order (grey, or grey and alpha, or red, green and blue).
-Bytes Png16(int width, int height, int colourType, const std::vector<std::uint16_t>& samples)
+// A PNG written here, for the kinds Qt cannot write itself: rows holds each row's bytes as
+// the file stores them, before filtering.
+Bytes PngFromRows(int width, int height, int bitDepth, int colourType, const QByteArray& rows)
 {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     PutBigEndian32(ihdr, std::uint32_t(width));
     PutBigEndian32(ihdr, std::uint32_t(height));
-    ihdr.insert(ihdr.end(), {16, std::uint8_t(colourType), 0, 0, 0});
+    ihdr.insert(ihdr.end(), {std::uint8_t(bitDepth), std::uint8_t(colourType), 0, 0, 0});
     PutChunk(png, "IHDR", ihdr);
-    QByteArray rows;
-    const std::size_t perRow = samples.size() / std::size_t(height);
+    QByteArray filtered;
+    const qsizetype perRow = rows.size() / height;
+    filtered.reserve(rows.size() + height);
     for (int y = 0; y < height; ++y) {
-        rows.append('\0'); // filter: none
-        for (std::size_t i = 0; i < perRow; ++i) {
-            const std::uint16_t s = samples[std::size_t(y) * perRow + i];
-            rows.append(char(s >> 8));
-            rows.append(char(s & 0xFF));
-        }
+        filtered.append('\0'); // filter: none
+        filtered.append(rows.constData() + y * perRow, perRow);
     }
-    const QByteArray compressed = qCompress(rows).mid(4); // a zlib stream after Qt's length prefix
+    const QByteArray compressed = qCompress(filtered).mid(4); // a zlib stream after Qt's length prefix
     PutChunk(png, "IDAT", Bytes(compressed.begin(), compressed.end()));
     PutChunk(png, "IEND", {});
     return png;
+}
+
+// A PNG of 16-bit samples: samples holds the channel values of every row in file order (grey,
+// or grey and alpha, or red, green and blue).
+Bytes Png16(int width, int height, int colourType, const std::vector<std::uint16_t>& samples)
+{
+    QByteArray rows;
+    for (const std::uint16_t s : samples) {
+        rows.append(char(s >> 8));
+        rows.append(char(s & 0xFF));
+    }
+    return PngFromRows(width, height, 16, colourType, rows);
 }
 
 // The levels of a 2 x 2 picture as the stretch shows them: targets below 128 take source 0.
@@ -226,20 +235,22 @@ TEST(LoadPngFile, RefusalsKeepTheWorkspace)
     }
 }
 
-// 16384 x 4200 at 16 bits decodes to 131 MiB, above Qt's default allocation limit of 128 MiB.
+// 16384 x 8200 grey at 2 bits a pixel is 34 MB of pixels in the file; Qt decodes it to one
+// byte a pixel, 134 MB, above its default allocation limit of 128 MiB.
 TEST(LoadPngFile, LargePictureBelowTheSideLimitOpens)
 {
+    constexpr int kWidth = 16384, kHeight = 8200, kRowBytes = kWidth / 4;
+    QByteArray row(kRowBytes, char(0x55));                 // grey 1 of 3: 85
+    row.replace(kRowBytes / 2, kRowBytes / 2, QByteArray(kRowBytes / 2, char(0xAA))); // grey 2 of 3: 170
+    QByteArray rows;
+    rows.reserve(qsizetype(kRowBytes) * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        rows.append(row);
     TempDir dir;
-    QImage picture(16384, 4200, QImage::Format_Grayscale16);
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<quint16*>(picture.scanLine(y));
-        std::fill(line, line + 8192, quint16(0x40FF));
-        std::fill(line + 8192, line + 16384, quint16(0xC000));
-    }
-    const std::string path = WritePng(dir, "large.png", picture);
-    picture = QImage();
+    const std::string path = dir.Write("large.png", PngFromRows(kWidth, kHeight, 2, 0, rows));
+    rows.clear();
     Workspace ws;
     LoadPngFile(ws, path);
-    EXPECT_EQ(Level(ws.bmpHeight, 127, 0), 0x40);
-    EXPECT_EQ(Level(ws.bmpHeight, 128, 256), 0xC0);
+    EXPECT_EQ(Level(ws.bmpHeight, 127, 0), 85);
+    EXPECT_EQ(Level(ws.bmpHeight, 128, 256), 170);
 }
