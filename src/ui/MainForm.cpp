@@ -1,30 +1,45 @@
 #include "MainForm.h"
 
+#include "CommandLine.h"
 #include "ImageView.h"
 #include "ThinTrackBar.h"
 #include "model/Error.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <QWindowStateChangeEvent>
 
 #include <memory>
 
 namespace velmora {
 
-QString ShowOpenDialog(QWidget* parent)
+QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter)
 {
     // "All Files" matches every name, with or without a dot, as "*.*" does on Windows.
     return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Open Elevation Map"), QString(),
+        parent, QStringLiteral("Open Elevation Map"), folder,
         QStringLiteral("Terragen (*.ter);;Windows Bitmaps (*.bmp);;Raw 8-bit (*.raw);;PNG height maps (*.png);;"
-                       "16-bit raw (*.r16);;All Files (*)"));
+                       "16-bit raw (*.r16);;All Files (*)"),
+        &filter);
+}
+
+QString DroppedFile(const QMimeData& data)
+{
+    for (const QUrl& url : data.urls())
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    return QString();
 }
 
 void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text)
@@ -36,6 +51,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent), openDialog_(ShowOpenDialog), errorBox_(ShowErrorBox)
 {
     CreateControls();
+    setAcceptDrops(true);
 
     tmrWaterDelay = new QTimer(this);
     tmrWaterDelay->setObjectName("tmrWaterDelay");
@@ -66,6 +82,7 @@ void TfrmMain::FormCreate()
     ShowMarker();
     ShowLineFields();
     ShowWaterLabel();
+    ShowRecentFiles();
 }
 
 void TfrmMain::WireEvents()
@@ -88,7 +105,13 @@ void TfrmMain::WireEvents()
     connect(trkWater, &ThinTrackBar::scrolled, this, &TfrmMain::trkWaterChange);
     connect(tmrWaterDelay, &QTimer::timeout, this, &TfrmMain::tmrWaterDelayTimer);
     connect(itmOpen, &QAction::triggered, this, &TfrmMain::itmOpenClick);
+    for (QAction* item : itmRecentFiles)
+        connect(item, &QAction::triggered, this, [this, item] { itmRecentClick(item->data().toString()); });
+    // A file may have gone since the list was last shown.
+    connect(itmRecent, &QMenu::aboutToShow, this, &TfrmMain::ShowRecentFiles);
+    connect(itmClearRecent, &QAction::triggered, this, &TfrmMain::itmClearRecentClick);
     connect(itmExit, &QAction::triggered, this, &TfrmMain::itmExitClick);
+    connect(itmAbout, &QAction::triggered, this, &TfrmMain::itmAboutClick);
     connect(itmRelief, &QAction::triggered, this, &TfrmMain::itmReliefClick);
     connect(itmWater, &QAction::triggered, this, &TfrmMain::itmWaterClick);
     connect(itmScaledWater, &QAction::triggered, this, &TfrmMain::itmScaledWaterClick);
@@ -96,10 +119,19 @@ void TfrmMain::WireEvents()
 
 void TfrmMain::itmOpenClick()
 {
+    QString filter = history_.filter();
+    const QString path = openDialog_(this, history_.folder(), filter);
+    if (path.isEmpty())
+        return;
+    history_.ChoseFilter(filter);
+    OpenFile(path);
+}
+
+void TfrmMain::OpenFile(const QString& path)
+{
+    // The dialog starts next time where this file is, whether or not it opens.
+    history_.Tried(path);
     Guarded([&] {
-        const QString path = openDialog_(this);
-        if (path.isEmpty())
-            return;
         session_.Open(QFile::encodeName(path).toStdString());
         ShowView();
         ShowMarker();
@@ -109,12 +141,56 @@ void TfrmMain::itmOpenClick()
         setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
         applicationTitle_ = caption;
         ShowWaterLabel();
+        history_.Opened(path);
+        ShowRecentFiles();
     });
+}
+
+void TfrmMain::OpenWhenIdle(const QString& path)
+{
+    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
+}
+
+void TfrmMain::itmRecentClick(const QString& path)
+{
+    OpenFile(path);
+}
+
+void TfrmMain::itmClearRecentClick()
+{
+    history_.ClearRecentFiles();
+    ShowRecentFiles();
 }
 
 void TfrmMain::itmExitClick()
 {
     close();
+}
+
+void TfrmMain::itmAboutClick()
+{
+    QMessageBox::about(this, QStringLiteral("About Velmora"),
+                       QStringLiteral("<p><b>%1</b></p>"
+                                      "<p>Shows a terrain height map with relief shading and a water level, "
+                                      "and draws the height profile along a line laid across it.</p>"
+                                      "<p>Released under the MIT licence.</p>")
+                           .arg(VersionLine().toHtmlEscaped()));
+}
+
+// Only a drag that brings a local file is accepted, so the pointer shows whether a drop would open one.
+void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && !DroppedFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TfrmMain::dropEvent(QDropEvent* event)
+{
+    const QString path = event->mimeData() ? DroppedFile(*event->mimeData()) : QString();
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OpenWhenIdle(path);
 }
 
 // The graph area repaints by drawing the graph again, which also rewrites the fields: a line
@@ -154,6 +230,23 @@ void TfrmMain::changeEvent(QEvent* event)
 void TfrmMain::ShowError(const std::string& message)
 {
     errorBox_(this, applicationTitle_, QString::fromStdString(ShownMessage(message)));
+}
+
+// Most recent first, numbered for the keyboard; files that are gone stay listed but greyed out.
+void TfrmMain::ShowRecentFiles()
+{
+    const QStringList files = history_.recentFiles();
+    for (int i = 0; i < OpenHistory::kRecentFiles; ++i) {
+        QAction* item = itmRecentFiles[i];
+        const bool used = i < files.size();
+        item->setVisible(used);
+        item->setData(used ? files[i] : QString());
+        item->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(QString(files[i]).replace(u'&', QStringLiteral("&&")))
+                           : QString());
+        item->setEnabled(used && QFileInfo(files[i]).isFile());
+    }
+    itmClearRecent->setEnabled(!files.isEmpty());
+    itmRecent->menuAction()->setEnabled(!files.isEmpty());
 }
 
 void TfrmMain::ShowView()

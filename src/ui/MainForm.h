@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OpenHistory.h"
 #include "session/Session.h"
 
 #include <QMainWindow>
@@ -11,6 +12,8 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMimeData;
 class QTimer;
 
 namespace velmora {
@@ -24,8 +27,10 @@ class ThinTrackBar;
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
-    // Asks for a file to open; an empty path means the user cancelled.
-    using OpenDialog = std::function<QString(QWidget* parent)>;
+    // Asks for a file to open, starting in `folder` (empty: wherever the dialog likes) with the
+    // entry `filter` of its filter list chosen (empty: the first); an empty path means the user
+    // cancelled. On a choice, `filter` holds the entry the user chose.
+    using OpenDialog = std::function<QString(QWidget* parent, const QString& folder, QString& filter)>;
     // Shows a failure: caption (the application title) and the text with its final period.
     using ErrorBox = std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
 
@@ -35,6 +40,11 @@ public:
     void setOpenDialog(OpenDialog dialog) { openDialog_ = std::move(dialog); }
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
 
+    // The open command on a path that came from elsewhere than the dialog (the command line, a
+    // drop), run once the event loop is idle: a refusal box then shows over the window, and a
+    // drag source is not held up by it.
+    void OpenWhenIdle(const QString& path);
+
     const Session& session() const { return session_; }
     // The taskbar text: "Velmora", or the caption the last open command set.
     const QString& applicationTitle() const { return applicationTitle_; }
@@ -42,6 +52,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Construction: the layout (MainFormLayout.cpp), then the start-up steps.
@@ -56,7 +68,10 @@ private:
 
     // Handlers, named after their control and event.
     void itmOpenClick();
+    void itmRecentClick(const QString& path);
+    void itmClearRecentClick();
     void itmExitClick();
+    void itmAboutClick();
     void pbxSlopePaint();
     void pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at);   // MainFormLine.cpp
     void pbxHeightmapMouseMove(QPoint at);
@@ -70,7 +85,11 @@ private:
     void itmWaterClick(bool checked);
     void itmScaledWaterClick(bool checked);
 
+    // Every way in to the open command ends here: the dialog, the recent list, the command line, a drop.
+    void OpenFile(const QString& path);
+
     // Mirroring the session onto the widgets.
+    void ShowRecentFiles();
     void ShowView();
     void ShowGraph();
     void ShowLineFields();
@@ -98,6 +117,7 @@ private:
     QString applicationTitle_ = startTitle_;
     OpenDialog openDialog_;
     ErrorBox errorBox_;
+    OpenHistory history_;
 
     // Widgets, owned by their Qt parents.
     ImageView* pbxHeightmap = nullptr;
@@ -111,7 +131,11 @@ private:
     QLabel* lblWater = nullptr;
     QLabel* sbrPanels[4] = {};
     QAction* itmOpen = nullptr;
+    QMenu* itmRecent = nullptr;
+    QAction* itmRecentFiles[OpenHistory::kRecentFiles] = {};
+    QAction* itmClearRecent = nullptr;
     QAction* itmExit = nullptr;
+    QAction* itmAbout = nullptr;
     QAction* itmRelief = nullptr;
     QAction* itmWater = nullptr;
     QAction* itmScaledWater = nullptr;
@@ -119,7 +143,10 @@ private:
 };
 
 // The open dialog of the window: existing files of the four kinds Velmora reads.
-QString ShowOpenDialog(QWidget* parent);
+QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter);
+
+// The local file a drop brings: the first one when it holds several, empty when it holds none.
+QString DroppedFile(const QMimeData& data);
 
 // The error box of the window: a critical message box with an OK button.
 void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text);

@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +56,15 @@ QLineEdit* CoordinateField(QWidget* parent, const char* name, const QString& tex
     return field;
 }
 
+// The application's icon at every size drawn for it, built into the program.
+QIcon AppIcon()
+{
+    QIcon icon;
+    for (const QFileInfo& size : QDir(QStringLiteral(":/icons")).entryInfoList(QDir::Files))
+        icon.addFile(size.filePath());
+    return icon;
+}
+
 QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& shortcut)
 {
     QAction* item = menu->addAction(caption);
@@ -76,6 +88,7 @@ void TfrmMain::CreateControls()
 {
     setObjectName("frmMain");
     setWindowTitle(startTitle_);
+    setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font = this->font();
@@ -114,10 +127,18 @@ void TfrmMain::CreateMenu()
     QMenu* itmFile = mnuMain->addMenu("&File");
     itmFile->setObjectName("itmFile");
     itmOpen = MenuItem(itmFile, "itmOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    itmRecent = itmFile->addMenu("Open &Recent");
+    itmRecent->setObjectName("itmRecent");
+    for (int i = 0; i < OpenHistory::kRecentFiles; ++i)
+        itmRecentFiles[i] = MenuItem(itmRecent, qPrintable(QStringLiteral("itmRecent%1").arg(i + 1)), QString(), {});
+    itmRecent->addSeparator()->setObjectName("itmBreakRecent");
+    itmClearRecent = MenuItem(itmRecent, "itmClearRecent", "&Clear List", {});
     QAction* itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
     itmInfo->setEnabled(false);
     itmFile->addSeparator()->setObjectName("itmBreak1");
     itmExit = MenuItem(itmFile, "itmExit", "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
+    // Ctrl+Q as well, the usual quit key here; the menu shows the first.
+    itmExit->setShortcuts({QKeySequence(Qt::ALT | Qt::Key_F4), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     QMenu* itmOptions = mnuMain->addMenu("&Options");
     itmOptions->setObjectName("itmOptions");
@@ -137,6 +158,10 @@ void TfrmMain::CreateMenu()
         units->addAction(unit);
     }
     itmTerUnits->setChecked(true);
+
+    QMenu* itmHelp = mnuMain->addMenu("&Help");
+    itmHelp->setObjectName("itmHelp");
+    itmAbout = MenuItem(itmHelp, "itmAbout", "&About Velmora", {});
 }
 
 void TfrmMain::CreateHeightmapPanel()

@@ -1,14 +1,59 @@
 // The window as it opens: layout, controls, menu, and the start-up pictures.
 #include "WindowHarness.h"
 
+#include "CommandLine.h"
+
+#include <QApplication>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QStatusBar>
 
 #include <memory>
 
 using namespace velmora;
 using namespace velmora::test;
+
+namespace {
+
+QStringList Keys(std::initializer_list<QKeyCombination> combinations)
+{
+    QStringList texts;
+    for (QKeyCombination c : combinations)
+        texts << QKeySequence(c).toString();
+    return texts;
+}
+
+// A property as the contract names it; three are read through the object's API.
+QVariant Observed(QObject& object, const char* property)
+{
+    if (qstrcmp(property, "items") == 0) {
+        QStringList names;
+        for (QAction* entry : qobject_cast<QWidget*>(&object)->actions())
+            names << (entry->menu() ? entry->menu()->objectName() : entry->objectName());
+        return names;
+    }
+    if (qstrcmp(property, "shortcuts") == 0) {
+        QStringList texts;
+        for (const QKeySequence& key : qobject_cast<QAction*>(&object)->shortcuts())
+            texts << key.toString();
+        return texts;
+    }
+    if (qstrcmp(property, "isSeparator") == 0)
+        return qobject_cast<QAction*>(&object)->isSeparator();
+    return object.property(property);
+}
+
+QString Shown(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QStringList>())
+        return "{" + value.toStringList().join(", ") + "}";
+    return value.toString();
+}
+
+} // namespace
 
 class MainFormStartTest : public QObject {
     Q_OBJECT
@@ -48,48 +93,127 @@ private slots:
             QVERIFY(area->parentWidget()->rect().contains(area->geometry()));
     }
 
-    void everyControlCarriesItsName_data()
+    // The layout's contract: every named object with the captions, shortcuts, states and ranges
+    // the user meets. "items" lists a menu's entries by name, "shortcuts" all keys of an item.
+    void layoutContract()
     {
-        QTest::addColumn<QString>("name");
-        for (const char* name : {"bvlMenu", "lblHeightmap", "lblHeightgraph", "pnlHeightmap", "pbxHeightmap", "lblX1",
-                                 "lblY1", "lblX2", "lblY2", "edtX1", "edtY1", "edtX2", "edtY2", "pnlSlopeGraph",
-                                 "pbxSlope", "trkMarker", "trkWater", "lblWater", "sbrMain", "mnuMain",
-                                 "tmrWaterDelay", "itmFile", "itmOpen", "itmInfo", "itmBreak1", "itmExit",
-                                 "itmOptions", "itmRelief", "itmWater", "itmScaledWater", "itmUnits", "itmMetre",
-                                 "itmTerUnits"})
-            QTest::newRow(name) << QString(name);
-    }
-    void everyControlCarriesItsName()
-    {
-        QFETCH(QString, name);
-        QVERIFY(w->form.findChild<QObject*>(name));
+        struct Row {
+            const char* name;
+            const char* property;
+            QVariant value;
+        };
+        const Row rows[] = {
+            {"frmMain", "windowTitle", "Velmora"},
+            {"mnuMain", "items", QStringList{"itmFile", "itmOptions", "itmHelp"}},
+            {"itmFile", "title", "&File"},
+            {"itmFile", "items", QStringList{"itmOpen", "itmRecent", "itmInfo", "itmBreak1", "itmExit"}},
+            {"itmOpen", "text", "&Open..."},
+            {"itmOpen", "shortcuts", Keys({Qt::CTRL | Qt::Key_O})},
+            {"itmOpen", "enabled", true},
+            {"itmRecent", "title", "Open &Recent"},
+            {"itmRecent", "items",
+             QStringList{"itmRecent1", "itmRecent2", "itmRecent3", "itmRecent4", "itmRecent5", "itmRecent6",
+                         "itmRecent7", "itmRecent8", "itmBreakRecent", "itmClearRecent"}},
+            {"itmClearRecent", "text", "&Clear List"},
+            {"itmInfo", "text", "Terrain &Info..."},
+            {"itmInfo", "shortcuts", Keys({Qt::CTRL | Qt::Key_I})},
+            {"itmInfo", "enabled", false},
+            {"itmBreak1", "isSeparator", true},
+            {"itmExit", "text", "E&xit"},
+            {"itmExit", "shortcuts", Keys({Qt::ALT | Qt::Key_F4, Qt::CTRL | Qt::Key_Q})},
+            {"itmExit", "enabled", true},
+            {"itmOptions", "title", "&Options"},
+            {"itmOptions", "items", QStringList{"itmRelief", "itmWater", "itmScaledWater", "itmUnits"}},
+            {"itmRelief", "text", "3D &Relief Effect"},
+            {"itmRelief", "shortcuts", Keys({Qt::CTRL | Qt::Key_R})},
+            {"itmRelief", "checkable", true},
+            {"itmRelief", "checked", true},
+            {"itmWater", "text", "Real-time &Water"},
+            {"itmWater", "shortcuts", Keys({Qt::CTRL | Qt::Key_W})},
+            {"itmWater", "checkable", true},
+            {"itmWater", "checked", true},
+            {"itmScaledWater", "text", "&Scaled Water"},
+            {"itmScaledWater", "shortcuts", Keys({Qt::CTRL | Qt::Key_S})},
+            {"itmScaledWater", "checkable", true},
+            {"itmScaledWater", "checked", true},
+            {"itmUnits", "title", "Measurement &Units"},
+            {"itmUnits", "items", QStringList{"itmMetre", "itmTerUnits"}},
+            {"itmMetre", "text", "&Metres"},
+            {"itmMetre", "shortcuts", Keys({Qt::CTRL | Qt::Key_M})},
+            {"itmMetre", "checked", false},
+            {"itmMetre", "enabled", false},
+            {"itmTerUnits", "text", "&Terrain Units"},
+            {"itmTerUnits", "shortcuts", Keys({Qt::CTRL | Qt::Key_T})},
+            {"itmTerUnits", "checked", true},
+            {"itmTerUnits", "enabled", false},
+            {"itmHelp", "title", "&Help"},
+            {"itmHelp", "items", QStringList{"itmAbout"}},
+            {"itmAbout", "text", "&About Velmora"},
+            {"bvlMenu", "objectName", "bvlMenu"},
+            {"lblHeightmap", "text", "Height Map - left button sets line start, right button sets end."},
+            {"lblHeightgraph", "text",
+             "Slope Graph - green line is marker position, blue line is water level.  "
+             "Use the sliders to adjust water and marker position."},
+            {"pnlHeightmap", "objectName", "pnlHeightmap"},
+            {"pbxHeightmap", "objectName", "pbxHeightmap"},
+            {"lblX1", "text", "x 1"},
+            {"lblY1", "text", "y 1"},
+            {"lblX2", "text", "x 2"},
+            {"lblY2", "text", "y 2"},
+            {"edtX1", "maxLength", 3},
+            {"edtY1", "maxLength", 3},
+            {"edtX2", "maxLength", 3},
+            {"edtY2", "maxLength", 3},
+            {"pnlSlopeGraph", "objectName", "pnlSlopeGraph"},
+            {"pbxSlope", "objectName", "pbxSlope"},
+            {"trkMarker", "orientation", QVariant::fromValue(Qt::Horizontal)},
+            {"trkMarker", "minimum", 0},
+            {"trkMarker", "maximum", 128},
+            {"trkMarker", "value", 0},
+            {"trkMarker", "singleStep", 1},
+            {"trkMarker", "pageStep", 2},
+            {"trkMarker", "tickPosition", QVariant::fromValue(QSlider::NoTicks)},
+            {"trkWater", "orientation", QVariant::fromValue(Qt::Vertical)},
+            {"trkWater", "invertedAppearance", true}, // 0, the highest water, at the top
+            {"trkWater", "minimum", 0},
+            {"trkWater", "maximum", 256},
+            {"trkWater", "value", 256},
+            {"trkWater", "singleStep", 1},
+            {"trkWater", "pageStep", 16},
+            {"trkWater", "tickPosition", QVariant::fromValue(QSlider::NoTicks)},
+            {"lblWater", "text", "0.00"},
+            {"lblWater", "toolTip", "Water level"},
+            {"sbrMain", "objectName", "sbrMain"},
+            {"sbrMainPanel0", "width", 50},
+            {"sbrMainPanel1", "width", 50},
+            {"sbrMainPanel2", "width", 60},
+            {"tmrWaterDelay", "singleShot", true},
+            {"tmrWaterDelay", "interval", 250},
+            // The default coarse timer may fire up to 5 % early.
+            {"tmrWaterDelay", "timerType", QVariant::fromValue(Qt::PreciseTimer)},
+            {"tmrWaterDelay", "active", false},
+        };
+        QStringList wrong;
+        for (const Row& row : rows) {
+            QObject* object = row.name == QLatin1String("frmMain") ? &w->form : w->form.findChild<QObject*>(row.name);
+            if (!object) {
+                wrong << QStringLiteral("no object named %1").arg(row.name);
+                continue;
+            }
+            const QVariant actual = Observed(*object, row.property);
+            if (actual != row.value)
+                wrong << QStringLiteral("%1 %2 is %3, not %4")
+                             .arg(row.name, row.property, Shown(actual), Shown(row.value));
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     }
 
-    void staticTextsAndWaterLabel()
-    {
-        QCOMPARE(w->find<QLabel>("lblHeightmap")->text(),
-                 QStringLiteral("Height Map - left button sets line start, right button sets end."));
-        QCOMPARE(w->find<QLabel>("lblHeightgraph")->text(),
-                 QStringLiteral("Slope Graph - green line is marker position, blue line is water level.  "
-                                "Use the sliders to adjust water and marker position."));
-        QCOMPARE(w->waterLabel(), QStringLiteral("0.00"));
-        QCOMPARE(w->find<QLabel>("lblWater")->toolTip(), QStringLiteral("Water level"));
-        const QStringList captions{"x 1", "y 1", "x 2", "y 2"};
-        const char* names[] = {"lblX1", "lblY1", "lblX2", "lblY2"};
-        for (int i = 0; i < 4; ++i)
-            QCOMPARE(w->find<QLabel>(names[i])->text(), captions[i]);
-    }
-
-    void coordinateFieldsStartOnTheStartUpLine()
+    void coordinateFieldsStartOnTheStartUpLineInTabOrder()
     {
         QCOMPARE(w->fieldTexts(), (QStringList{"128", "256", "128", "128"}));
         const char* names[] = {"edtX1", "edtY1", "edtX2", "edtY2"};
-        for (int i = 0; i < 4; ++i) {
-            QLineEdit* f = w->field(names[i]);
-            QCOMPARE(f->maxLength(), 3);
-            if (i > 0)
-                QCOMPARE(w->field(names[i - 1])->nextInFocusChain(), f);
-        }
+        for (int i = 1; i < 4; ++i)
+            QCOMPARE(w->field(names[i - 1])->nextInFocusChain(), w->field(names[i]));
     }
 
     void typingAdmitsDigitsOnly()
@@ -103,92 +227,14 @@ private slots:
         QVERIFY(w->errors.isEmpty());
     }
 
-    void slidersStartAsTheWindowOpens()
+    void statusBarHasFourEmptyPanels()
     {
-        ThinTrackBar* marker = w->slider("trkMarker");
-        QCOMPARE(marker->orientation(), Qt::Horizontal);
-        QCOMPARE(marker->minimum(), 0);
-        QCOMPARE(marker->maximum(), 128);
-        QCOMPARE(marker->value(), 0);
-        QCOMPARE(marker->singleStep(), 1);
-        QCOMPARE(marker->pageStep(), 2);
-        QCOMPARE(marker->tickPosition(), QSlider::NoTicks);
-
-        ThinTrackBar* water = w->slider("trkWater");
-        QCOMPARE(water->orientation(), Qt::Vertical);
-        QVERIFY(water->invertedAppearance()); // 0, the highest water, at the top
-        QCOMPARE(water->minimum(), 0);
-        QCOMPARE(water->maximum(), 256);
-        QCOMPARE(water->value(), 256);
-        QCOMPARE(water->singleStep(), 1);
-        QCOMPARE(water->pageStep(), 16);
-        QCOMPARE(water->tickPosition(), QSlider::NoTicks);
-    }
-
-    void statusBarHasFourPanels()
-    {
-        QCOMPARE(w->find<QLabel>("sbrMainPanel0")->width(), 50);
-        QCOMPARE(w->find<QLabel>("sbrMainPanel1")->width(), 50);
-        QCOMPARE(w->find<QLabel>("sbrMainPanel2")->width(), 60);
         QLabel* last = w->find<QLabel>("sbrMainPanel3");
         QVERIFY(last->width() >= 50);
         // The last panel runs to the right end of the bar.
         QVERIFY(last->geometry().right() >= w->form.statusBar()->width() - 12);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(w->panel(i), QString());
-    }
-
-    void menuItems_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QKeySequence>("shortcut");
-        QTest::addColumn<bool>("checkable");
-        QTest::addColumn<bool>("checked");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("menu");
-        const auto row = [](const char* name, const char* caption, QKeySequence key, bool checkable, bool checked,
-                            bool enabled, const char* menu) {
-            QTest::newRow(name) << QString(name) << QString(caption) << key << checkable << checked << enabled
-                                << QString(menu);
-        };
-        row("itmOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O), false, false, true, "itmFile");
-        row("itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I), false, false, false, "itmFile");
-        row("itmExit", "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4), false, false, true, "itmFile");
-        row("itmRelief", "3D &Relief Effect", QKeySequence(Qt::CTRL | Qt::Key_R), true, true, true, "itmOptions");
-        row("itmWater", "Real-time &Water", QKeySequence(Qt::CTRL | Qt::Key_W), true, true, true, "itmOptions");
-        row("itmScaledWater", "&Scaled Water", QKeySequence(Qt::CTRL | Qt::Key_S), true, true, true, "itmOptions");
-        row("itmMetre", "&Metres", QKeySequence(Qt::CTRL | Qt::Key_M), true, false, false, "itmUnits");
-        row("itmTerUnits", "&Terrain Units", QKeySequence(Qt::CTRL | Qt::Key_T), true, true, false, "itmUnits");
-    }
-    void menuItems()
-    {
-        QFETCH(QString, name);
-        QAction* item = w->item(qPrintable(name));
-        QTEST(item->text(), "caption");
-        QTEST(item->shortcut(), "shortcut");
-        QTEST(item->isCheckable(), "checkable");
-        QTEST(item->isChecked(), "checked");
-        QTEST(item->isEnabled(), "enabled");
-        QFETCH(QString, menu);
-        QVERIFY(w->find<QMenu>(qPrintable(menu))->actions().contains(item));
-    }
-
-    void menuBarOrder()
-    {
-        QMenuBar* bar = w->form.menuBar();
-        QCOMPARE(bar->actions().size(), 2);
-        QCOMPARE(bar->actions()[0]->text(), QStringLiteral("&File"));
-        QCOMPARE(bar->actions()[1]->text(), QStringLiteral("&Options"));
-        QStringList file;
-        for (QAction* a : w->find<QMenu>("itmFile")->actions())
-            file << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(file, (QStringList{"&Open...", "Terrain &Info...", "-", "E&xit"}));
-        QStringList options;
-        for (QAction* a : w->find<QMenu>("itmOptions")->actions())
-            options << a->text();
-        QCOMPARE(options,
-                 (QStringList{"3D &Relief Effect", "Real-time &Water", "&Scaled Water", "Measurement &Units"}));
     }
 
     // Black, with the overlay of the start-up line: the two crosses meet at (128, 256) and
@@ -220,20 +266,54 @@ private slots:
         QCOMPARE(OnScreen(w->graphArea()), ToQImage(graph));
     }
 
-    void waterDelayIsAPreciseSingleShotOf250ms()
-    {
-        QTimer* timer = w->waterDelay();
-        QVERIFY(timer->isSingleShot());
-        QCOMPARE(timer->interval(), 250);
-        QCOMPARE(timer->timerType(), Qt::PreciseTimer);
-        QVERIFY(!timer->isActive());
-    }
-
     void exitClosesTheWindow()
     {
         w->item("itmExit")->trigger();
         QVERIFY(!w->form.isVisible());
         QVERIFY(w->errors.isEmpty());
+    }
+
+    void ctrlQClosesTheWindow()
+    {
+        QApplication::setActiveWindow(&w->form);
+        QVERIFY(QTest::qWaitForWindowActive(&w->form));
+        QTest::keyClick(&w->form, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!w->form.isVisible());
+    }
+
+    // The icon drawn for the program, at each of its sizes, from square pictures that are not blank.
+    void windowCarriesTheApplicationIcon()
+    {
+        const QIcon icon = w->form.windowIcon();
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int side : {16, 32, 48, 256}) {
+            QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+            const QImage picture = icon.pixmap(side).toImage();
+            QCOMPARE(picture.size(), QSize(side, side));
+            QVERIFY(picture.pixelColor(side / 2, side / 2).alpha() == 255); // drawn in the middle
+            QVERIFY(picture.pixelColor(0, 0).alpha() == 0);                 // rounded corners
+        }
+    }
+
+    // The box names the program with its version, says what it is and under which licence.
+    void aboutBoxShowsVersionPurposeAndLicence()
+    {
+        QString title, text;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            }
+        });
+        poll.start(10);
+        w->item("itmAbout")->trigger(); // returns once the box is closed
+        QCOMPARE(title, QStringLiteral("About Velmora"));
+        QVERIFY(QRegularExpression(QStringLiteral("^velmora \\d+\\.\\d+")).match(VersionLine()).hasMatch());
+        QVERIFY2(text.contains(VersionLine()), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("height map")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("licence")), qPrintable(text));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,20 +24,44 @@
 
 namespace velmora::test {
 
+// The window keeps its settings in a folder of the test program's own, never in the user's;
+// it lasts as long as the application object. Tests that depend on settings clear them first.
+inline void UseTemporarySettings()
+{
+    struct Folder : QObject {
+        using QObject::QObject;
+        QTemporaryDir dir;
+    };
+    auto* folder = new Folder(QCoreApplication::instance());
+    if (!folder->dir.isValid())
+        qFatal("no temporary folder for the settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->dir.path());
+}
+Q_COREAPP_STARTUP_FUNCTION(UseTemporarySettings)
+
 // The real main window with its open dialog and error box replaced: the dialog answers with
-// the queued paths (an empty one cancels) and the error box records what it would show.
+// the queued paths (an empty one cancels), choosing the queued filters while any are left, and
+// records where it started; the error box records what it would show.
 struct Window {
     TfrmMain form;
     QStringList dialogAnswers;
+    QStringList dialogFilterChoices;
     int dialogShown = 0;
+    QStringList dialogFolders;
+    QStringList dialogFilters;
     QStringList errors;
     QStringList errorCaptions;
 
     Window()
     {
-        form.setOpenDialog([this](QWidget*) {
+        form.setOpenDialog([this](QWidget*, const QString& folder, QString& filter) {
             ++dialogShown;
-            return dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+            dialogFolders << folder;
+            dialogFilters << filter;
+            const QString path = dialogAnswers.isEmpty() ? QString() : dialogAnswers.takeFirst();
+            if (!path.isEmpty() && !dialogFilterChoices.isEmpty())
+                filter = dialogFilterChoices.takeFirst();
+            return path;
         });
         form.setErrorBox([this](QWidget*, const QString& caption, const QString& text) {
             errorCaptions << caption;

@@ -1,0 +1,47 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace velmora {
+
+QString VersionLine()
+{
+    return QStringLiteral("velmora " VELMORA_VERSION);
+}
+
+CommandLine ParseCommandLine(const QStringList& arguments)
+{
+    // Our own -h and -v instead of Qt's, which would also offer --help-all with options of
+    // Qt's that this program does not pass on.
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Velmora shows a terrain height map with relief shading and a water level, and draws the\n"
+        "height profile along a line laid across it."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and exit."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("Height map to open at start-up: a Terragen .ter file, a Windows .bmp bitmap, or a "
+                       "raw file of 257 x 257 bytes (any other name)."),
+        QStringLiteral("[FILE]"));
+
+    const auto usage = [&](const QString& error) {
+        return CommandLine{CommandLine::Action::Usage, {}, QStringLiteral("velmora: %1\n%2").arg(error, parser.helpText())};
+    };
+    if (!parser.parse(arguments))
+        return usage(parser.errorText());
+    if (parser.isSet(help))
+        return {CommandLine::Action::Help, {}, parser.helpText()};
+    if (parser.isSet(version))
+        return {CommandLine::Action::Version, {}, VersionLine() + u'\n'};
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usage(QStringLiteral("one FILE at most, not %1.").arg(files.size()));
+    return {CommandLine::Action::Run, files.value(0), {}};
+}
+
+} // namespace velmora

@@ -1,0 +1,111 @@
+// `velmora [FILE]`: what the arguments ask for, and the program answering --help, --version and
+// bad arguments where no display is available.
+#include "CommandLine.h"
+
+#include <QProcess>
+#include <QTest>
+
+using namespace velmora;
+
+Q_DECLARE_METATYPE(CommandLine::Action)
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+    // The program without any display to connect to.
+    static QProcessEnvironment NoDisplay()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        return env;
+    }
+
+private slots:
+    void parse_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Action>("action");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text"); // a part of the text to print
+        using A = CommandLine::Action;
+        QTest::newRow("nothing") << QStringList{} << A::Run << QString() << QString();
+        QTest::newRow("file") << QStringList{"maps/alps.ter"} << A::Run << "maps/alps.ter" << QString();
+        QTest::newRow("file like an option") << QStringList{"--", "-alps.ter"} << A::Run << "-alps.ter" << QString();
+        QTest::newRow("-h") << QStringList{"-h"} << A::Help << QString() << "[FILE]";
+        QTest::newRow("--help with a file") << QStringList{"alps.ter", "--help"} << A::Help << QString() << "--version";
+        QTest::newRow("-v") << QStringList{"-v"} << A::Version << QString() << VersionLine() + "\n";
+        QTest::newRow("--version") << QStringList{"--version"} << A::Version << QString() << VersionLine() + "\n";
+        QTest::newRow("unknown option") << QStringList{"--bogus", "alps.ter"} << A::Usage << QString()
+                                        << "velmora: Unknown option 'bogus'.";
+        QTest::newRow("two files") << QStringList{"a.ter", "b.ter"} << A::Usage << QString()
+                                   << "velmora: one FILE at most, not 2.";
+        QTest::newRow("Qt's own option") << QStringList{"-platform", "offscreen"} << A::Usage << QString()
+                                         << "Unknown option";
+    }
+    void parse()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, text);
+        const CommandLine line = ParseCommandLine(QStringList{"velmora"} + arguments);
+        QTEST(line.action, "action");
+        QTEST(line.file, "file");
+        QVERIFY2(line.text.contains(text), qPrintable(line.text));
+        if (line.action == CommandLine::Action::Usage)
+            QVERIFY2(line.text.contains("Usage: "), qPrintable(line.text)); // the usage follows the error
+    }
+
+    void versionLineNamesProgramAndVersion()
+    {
+        QVERIFY(QRegularExpression("^velmora \\d+\\.\\d+(\\.\\d+)?$").match(VersionLine()).hasMatch());
+    }
+
+    // The real program: answered and ended before it needs a display.
+    void answersWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: " << QString();
+        QTest::newRow("-v") << QStringList{"-v"} << 0 << VersionLine() + "\n" << QString();
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << QString() << "Unknown option 'bogus'";
+        QTest::newRow("two files") << QStringList{"a.ter", "b.ter"} << 2 << QString() << "one FILE at most";
+    }
+    void answersWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        QProcess velmora;
+        velmora.setProcessEnvironment(NoDisplay());
+        velmora.start(QStringLiteral(VELMORA_PROGRAM), arguments);
+        QVERIFY(velmora.waitForFinished(30000));
+        QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
+        QTEST(velmora.exitCode(), "exitCode");
+        const QString stdOut = QString::fromLocal8Bit(velmora.readAllStandardOutput());
+        const QString stdErr = QString::fromLocal8Bit(velmora.readAllStandardError());
+        if (out.isEmpty())
+            QCOMPARE(stdOut, QString());
+        else
+            QVERIFY2(stdOut.startsWith(out), qPrintable(stdOut));
+        if (err.isEmpty())
+            QCOMPARE(stdErr, QString());
+        else
+            QVERIFY2(stdErr.contains(err) && stdErr.contains("Usage: "), qPrintable(stdErr));
+    }
+
+    // Without those options the program does need a display, so the cases above did show that
+    // they end before one is looked for.
+    void startingTheWindowNeedsADisplay()
+    {
+        QProcess velmora;
+        velmora.setProcessEnvironment(NoDisplay());
+        velmora.start(QStringLiteral(VELMORA_PROGRAM), QStringList{});
+        QVERIFY(velmora.waitForFinished(30000));
+        QVERIFY(velmora.exitStatus() == QProcess::CrashExit || velmora.exitCode() != 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(CommandLineTest)
+#include "CommandLineTest.moc"
