@@ -11,12 +11,15 @@ name=${file##*/}
 step() { echo "real-window: $*"; }
 fail() { echo "real-window: FAIL: $*" >&2; exit 1; }
 
-# Qt's own file dialog, whatever desktop integration the machine has.
+# Qt's own file dialog, whatever desktop integration the machine has; settings in a folder of
+# our own, so the program starts as it does the first time and the user's stay untouched.
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
+XDG_CONFIG_HOME=$(mktemp -d)
+export XDG_CONFIG_HOME
 
 "$velmora" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
 
 step "waiting for the window"
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) || fail "no window named Velmora"
