@@ -25,8 +25,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     parser.addOption(version);
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("Height map to open at start-up: a Terragen .ter file, a Windows .bmp bitmap, or a "
-                       "raw file of 257 x 257 bytes (any other name)."),
+        QStringLiteral("Height map to open at start-up: a Terragen .ter file, a Windows .bmp bitmap, a .png "
+                       "picture, a 16-bit raw .r16 file, or a raw file of 257 x 257 bytes (any other name)."),
         QStringLiteral("[FILE]"));
 
     const auto usage = [&](const QString& error) {

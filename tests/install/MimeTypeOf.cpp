@@ -1,0 +1,22 @@
+// Prints the MIME type the desktop's type database gives a file, by name and content and by
+// content alone: how the install check sees that the Terragen type is declared.
+// Usage: mime-type-of FILE
+#include <QCoreApplication>
+#include <QFile>
+#include <QMimeDatabase>
+
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mime-type-of FILE\n");
+        return 2;
+    }
+    const QString path = QFile::decodeName(argv[1]);
+    const QMimeDatabase types;
+    std::printf("%s %s\n", qPrintable(types.mimeTypeForFile(path).name()),
+                qPrintable(types.mimeTypeForFile(path, QMimeDatabase::MatchContent).name()));
+    return 0;
+}
