@@ -1,5 +1,9 @@
 // Saves the whole screen of the current X display as a PNG: the real-window check's screenshot.
+// With X, Y and EXPECTED.png it also says whether the screen shows that picture with its top
+// left corner at (X, Y): exit 0 when every pixel matches, 3 when not.
+// Usage: grab-screen OUT.png [X Y EXPECTED.png]
 #include <QGuiApplication>
+#include <QImage>
 #include <QPixmap>
 #include <QScreen>
 
@@ -8,10 +12,30 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: grab-screen OUT.png\n");
+    if (argc != 2 && argc != 5) {
+        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png]\n");
         return 2;
     }
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-    return !shot.isNull() && shot.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
+    if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]), "PNG"))
+        return 1;
+    if (argc == 2)
+        return 0;
+
+    const QImage expected = QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32);
+    if (expected.isNull()) {
+        std::fprintf(stderr, "grab-screen: cannot read %s\n", argv[4]);
+        return 1;
+    }
+    const QPoint at(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt());
+    const QImage shown = shot.toImage().copy(QRect(at, expected.size())).convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            differing += shown.pixel(x, y) != expected.pixel(x, y);
+    if (differing == 0)
+        return 0;
+    std::fprintf(stderr, "grab-screen: %d of %lld pixels differ at (%d, %d)\n", differing,
+                 static_cast<long long>(expected.width()) * expected.height(), at.x(), at.y());
+    return 3;
 }

@@ -1,56 +1,93 @@
 #!/usr/bin/env bash
-# The real program on the X display this runs under (xvfb-run, no window manager):
-# it starts, shows its window at 686 wide with a 355-high client area below the menu,
-# Ctrl+O shows the open dialog, a path typed into it and Enter open the file, and the
-# caption becomes "<file> - Velmora". A screenshot of the result is saved for a person to look at.
-# Usage: real-window.sh VELMORA GRAB-SCREEN FILE SCREENSHOT.png
+# The real program on the X display this runs under (xvfb-run, no window manager), twice:
+# 1. `velmora FILE`: the window appears with the caption "<file> - Velmora" and shows the map
+#    that velmora-render draws for the file.
+# 2. `velmora`: the window appears as "Velmora" at 686 wide with a 355-high client area below
+#    the menu; Ctrl+O shows the open dialog, a path typed into it and Enter open the file, and
+#    the caption and the map follow.
+# Every wait polls for what it waits for, up to a deadline. Screenshots are saved for a person
+# to look at.
+# Usage: real-window.sh VELMORA VELMORA-RENDER GRAB-SCREEN FILE SCREENSHOT.png
 set -euo pipefail
 
-velmora=$1 grab=$2 file=$3 shot=$4
+velmora=$1 render=$2 grab=$3 file=$4 shot=$5
 name=${file##*/}
+caption="$name - Velmora"
 step() { echo "real-window: $*"; }
 fail() { echo "real-window: FAIL: $*" >&2; exit 1; }
 
 # Qt's own file dialog, whatever desktop integration the machine has; settings in a folder of
 # our own, so the program starts as it does the first time and the user's stay untouched.
 export QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=
-XDG_CONFIG_HOME=$(mktemp -d)
-export XDG_CONFIG_HOME
+work=$(mktemp -d)
+export XDG_CONFIG_HOME=$work/config
+pid=
+stop() {
+    [[ -n $pid ]] || return 0
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    pid=
+}
+trap 'stop; rm -rf "$work"' EXIT
 
+"$render" "$file" --map "$work/map.png" >/dev/null || fail "velmora-render cannot draw $file"
+
+# Prints the id of the visible window whose name is exactly $1, once there is one.
+window_named() {
+    local pattern=${1//./\\.}
+    timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^${pattern//[/\\[}\$" | head -n 1
+}
+
+# Polls the screen until the window $1 shows the expected map in its map view, then keeps the
+# screenshot in $2. The map view sits 16 pixels right of the window's left edge and 40 below
+# the menu bar, which takes what the window has above its 355-high client area.
+shows_the_map() {
+    local win=$1 out=$2 deadline=$((SECONDS + 20))
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    local x=$((X + 16)) y=$((Y + HEIGHT - 355 + 40))
+    until "$grab" "$out" "$x" "$y" "$work/map.png" 2>"$work/grab.err"; do
+        ((SECONDS < deadline)) || fail "the window does not show the map of $name: $(cat "$work/grab.err")"
+    done
+}
+
+step "velmora $file"
+"$velmora" "$file" &
+pid=$!
+win=$(window_named "$caption") || fail "no window named '$caption'"
+shows_the_map "$win" "${shot%.png}-argument.png"
+step "caption '$caption' and the map, screenshot in ${shot%.png}-argument.png"
+kill -0 "$pid" || fail "the program ended"
+stop
+
+step "velmora"
 "$velmora" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$XDG_CONFIG_HOME"' EXIT
-
-step "waiting for the window"
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Velmora$' | head -n 1) || fail "no window named Velmora"
-
+win=$(window_named Velmora) || fail "no window named Velmora"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 step "window $WIDTH x $HEIGHT"
 [[ $WIDTH -eq 686 ]] || fail "window is $WIDTH wide, not 686"
 # The client area is 355 high; the menu bar comes on top of it.
-(( HEIGHT > 355 && HEIGHT <= 355 + 40 )) || fail "window is $HEIGHT high: no 355-high client area under a menu bar"
+((HEIGHT > 355 && HEIGHT <= 355 + 40)) || fail "window is $HEIGHT high: no 355-high client area under a menu bar"
 
 step "Ctrl+O"
 timeout 10 xdotool windowfocus --sync "$win" || fail "cannot focus the window"
 xdotool key --clearmodifiers ctrl+o
-dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Open Elevation Map$' | head -n 1) \
-    || fail "no open dialog"
+dialog=$(window_named "Open Elevation Map") || fail "no open dialog"
 
-step "typing $file"
-timeout 10 xdotool windowfocus --sync "$dialog" || fail "cannot focus the dialog"
-sleep 0.5 # the dialog puts the focus in its file name field once it has settled
-xdotool type --delay 5 "$file"
-xdotool key Return
-if ! timeout 5 xdotool search --sync --name "^${name//./\\.} - Velmora\$" >/dev/null; then
-    # A completion list may have taken the first Enter; a second one accepts the dialog.
+# The dialog may take keys before its file name field has the focus; each try empties the
+# field, types the path and presses Enter, and then waits for the caption.
+for try in 1 2 3 4 5; do
+    step "typing $file (try $try)"
+    timeout 10 xdotool windowfocus --sync "$dialog" 2>/dev/null || break
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type --delay 5 "$file"
     xdotool key Return
-    timeout 15 xdotool search --sync --name "^${name//./\\.} - Velmora\$" >/dev/null \
-        || fail "the caption did not become '$name - Velmora'"
-fi
-step "caption is '$(xdotool getwindowname "$win")'"
-[[ $(xdotool getwindowname "$win") == "$name - Velmora" ]] || fail "wrong caption"
+    window_named "$caption" 3 >/dev/null && break
+done
+window_named "$caption" 1 >/dev/null || fail "the caption did not become '$caption'"
+[[ $(xdotool getwindowname "$win") == "$caption" ]] || fail "wrong caption '$(xdotool getwindowname "$win")'"
+step "caption is '$caption'"
 
-sleep 0.5 # let the window repaint after the dialog closed
-"$grab" "$shot" || fail "no screenshot"
-step "screenshot in $shot"
+shows_the_map "$win" "$shot"
+step "the map is shown, screenshot in $shot"
 kill -0 "$pid" || fail "the program ended"
