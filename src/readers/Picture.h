@@ -6,6 +6,8 @@
 #include "BinaryFile.h"
 #include "model/Error.h"
 #include "model/Image.h"
+#include "model/Stretch.h"
+#include "model/Workspace.h"
 
 #include <QImage>
 
@@ -41,16 +43,6 @@ std::uint32_t PictureColor32(const QImage& image, int x, int y);
 
 // The 257 x 257 height image of the nearest-neighbour stretch of picture, where
 // level(picture, sx, sy) is the level of one source pixel: only the picked pixels are converted.
-template <class LevelOf>
-Image StretchPicture(const QImage& picture, LevelOf&& level);
-
-} // namespace velmora
-
-#include "model/Stretch.h"
-#include "model/Workspace.h"
-
-namespace velmora {
-
 template <class LevelOf>
 Image StretchPicture(const QImage& picture, LevelOf&& level)
 {
