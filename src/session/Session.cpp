@@ -104,6 +104,7 @@ PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& t
     // The pair's Y field is read before its X field.
     const int y = StrToInt(texts.y);
     const Point p{StrToInt(texts.x), y};
+    graphCurrent_ = false;
     WithOverlayRedrawn(ws_, view_, [&] {
         if (end == LineEnd::Start)
             SetLine(ws_, p, ws_.ptLineEnd);
@@ -115,6 +116,7 @@ PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& t
 
 void Session::SetLineEnds(Point start, Point end)
 {
+    graphCurrent_ = false;
     WithOverlayRedrawn(ws_, view_, [&] { SetLine(ws_, start, end); });
 }
 
@@ -146,9 +148,18 @@ void Session::SetOption(bool Options::*option, bool on)
         Recompose();
 }
 
+bool Session::RefreshGraph()
+{
+    if (graphCurrent_)
+        return false;
+    DrawGraph();
+    return true;
+}
+
 void Session::DrawGraph()
 {
     fields_ = DrawSlopeGraph(ws_, water_, graph_);
+    graphCurrent_ = true;
 }
 
 void Session::Repaint()

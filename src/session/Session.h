@@ -77,7 +77,10 @@ public:
     void SetWaterLevel(int W);   // the water slider moved to W: graph line at once
     void Recompose();            // water composition, copied to the view with its overlay
     void SetOption(bool Options::*option, bool on); // relief and scaled water recompose
-    void DrawGraph();            // the graph area repaints
+    void DrawGraph();            // draws the graph from the current line, marker and water
+    // The graph area repaints: draws the graph only when the line changed since it was last
+    // drawn (a typed coordinate); returns whether it drew.
+    bool RefreshGraph();
     void Repaint();              // the map view repaints
 
     // SliderToHeight of W, formatted as the water label shows it.
@@ -92,6 +95,7 @@ private:
     LineFields fields_;
     Options options_;
     int water_ = 256;
+    bool graphCurrent_ = false; // the graph shows the current line, marker and water
     std::string caption_ = kApplicationTitle;
 };
 

@@ -37,11 +37,21 @@ ImageView::ImageView(const Image& image, QWidget* parent)
     }
 }
 
+void ImageView::imageChanged()
+{
+    stale_ = true;
+    update();
+}
+
 void ImageView::paintEvent(QPaintEvent* event)
 {
     emit painting();
+    if (stale_) {
+        shown_ = ToQImage(image_);
+        stale_ = false;
+    }
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), ToQImage(image_), event->rect());
+    painter.drawImage(event->rect().topLeft(), shown_, event->rect());
 }
 
 // The pixel that contains a position. Above a device pixel ratio of 1 positions fall between

@@ -2,16 +2,24 @@
 
 #include "model/Image.h"
 
+#include <QImage>
 #include <QWidget>
 
 namespace velmora {
 
 // A drawing area that copies a finished image 1:1 onto the screen and forwards the mouse.
-// The image belongs to the owner and must outlive the view.
+// The image belongs to the owner and must outlive the view. The view keeps the image converted
+// for Qt and converts it again only after the owner says it changed: a repaint of an unchanged
+// image only copies.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
     ImageView(const Image& image, QWidget* parent = nullptr);
+
+    // The image changed: convert it at the next paint, and schedule one.
+    void imageChanged();
+    // The image changed during a paint (from a painting() handler): convert it before copying.
+    void imageChangedWhilePainting() { stale_ = true; }
 
 signals:
     void painting(); // before the image is copied, so the owner can bring it up to date
@@ -31,6 +39,8 @@ private:
     void mouseEvent(const QMouseEvent& event, QPoint at);
 
     const Image& image_;
+    QImage shown_;      // image_ as last converted
+    bool stale_ = true; // image_ changed since
 };
 
 // The pixel of a drawing area that contains a mouse position (rounded down, never to nearest).

@@ -193,12 +193,15 @@ void TfrmMain::dropEvent(QDropEvent* event)
     OpenWhenIdle(path);
 }
 
-// The graph area repaints by drawing the graph again, which also rewrites the fields: a line
-// typed into them shows in the graph at its next repaint.
+// The graph area's paint: a line typed into the fields shows in the graph here, and the fields
+// are rewritten from the line.
 void TfrmMain::pbxSlopePaint()
 {
     Guarded([&] {
-        session_.DrawGraph();
+        // The graph is drawn once per change: after a typed line here, otherwise by the handler
+        // that changed it. The fields are written as a redraw would leave them either way.
+        if (session_.RefreshGraph())
+            pbxSlope->imageChangedWhilePainting();
         ShowLineFields();
     });
 }
@@ -251,13 +254,13 @@ void TfrmMain::ShowRecentFiles()
 
 void TfrmMain::ShowView()
 {
-    pbxHeightmap->update();
+    pbxHeightmap->imageChanged();
 }
 
 void TfrmMain::ShowGraph()
 {
     ShowLineFields();
-    pbxSlope->update();
+    pbxSlope->imageChanged();
 }
 
 // The fields as the last graph redraw wrote them, without running their change handler.

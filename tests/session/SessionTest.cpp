@@ -176,6 +176,31 @@ TEST(Session, TypedCoordinatesMoveTheOverlayButNotTheGraph)
     EXPECT_EQ(session.fields(), (LineFields{50, 60, 7, 128}));
 }
 
+// A repaint draws the graph only when the line changed without a redraw (typed coordinates,
+// both ends at once); what it draws is what a redraw draws.
+TEST(Session, RefreshDrawsTheGraphOnlyAfterAnUndrawnChange)
+{
+    Session session;
+    EXPECT_FALSE(session.RefreshGraph());
+    session.SetLineEnds({10, 20}, {200, 100});
+    Session redrawn;
+    redrawn.SetLineEnds({10, 20}, {200, 100});
+    redrawn.DrawGraph();
+    EXPECT_TRUE(session.RefreshGraph());
+    EXPECT_EQ(session.graph(), redrawn.graph());
+    EXPECT_EQ(session.fields(), (LineFields{10, 20, 200, 100}));
+    EXPECT_FALSE(session.RefreshGraph());
+
+    ASSERT_EQ(session.EditPosition(LineEnd::End, Axis::Y, {"200", "5"}), PositionEdit::Moved);
+    EXPECT_TRUE(session.RefreshGraph());
+    EXPECT_EQ(session.fields(), (LineFields{10, 20, 200, 5}));
+    // Changes that draw the graph themselves leave nothing for the repaint.
+    session.SetMarker(3);
+    session.SetWaterLevel(100);
+    ASSERT_TRUE(session.PressOnMap(MouseButton::Left, {7, 8}));
+    EXPECT_FALSE(session.RefreshGraph());
+}
+
 TEST(Session, ValueAbove256AsksForARewrite)
 {
     Session session;

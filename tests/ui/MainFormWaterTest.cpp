@@ -98,6 +98,7 @@ private slots:
         verifyWaterLineAt(100);
         QCOMPARE(w->waterLabel(), Regional("3.50"));
         QVERIFY(w->waterDelay()->isActive());
+        QTRY_COMPARE(OnScreen(w->graphArea()), ToQImage(w->session().graph()));
 
         Session replay = Replay();
         replay.SetWaterLevel(100);
