@@ -9,17 +9,26 @@
 
 namespace velmora {
 
+namespace {
+
+// Row y of the image into row y of an RGB32 image of the same width.
+void ConvertRow(const Image& image, int y, QImage& out)
+{
+    // Our pixels are blue, green, red, spare in memory: Qt's RGB32 on a little-endian
+    // machine, once the spare byte is forced opaque.
+    auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
+    std::memcpy(row, image.scanLine(y), std::size_t(image.width()) * Image::kBytesPerPixel);
+    for (int x = 0; x < image.width(); ++x)
+        row[x] |= 0xFF000000u;
+}
+
+} // namespace
+
 QImage ToQImage(const Image& image)
 {
     QImage out(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        // Our pixels are blue, green, red, spare in memory: Qt's RGB32 on a little-endian
-        // machine, once the spare byte is forced opaque.
-        auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-        std::memcpy(row, image.scanLine(y), std::size_t(image.width()) * Image::kBytesPerPixel);
-        for (int x = 0; x < image.width(); ++x)
-            row[x] |= 0xFF000000u;
-    }
+    for (int y = 0; y < image.height(); ++y)
+        ConvertRow(image, y, out);
     return out;
 }
 
@@ -37,6 +46,25 @@ ImageView::ImageView(const Image& image, QWidget* parent)
     }
 }
 
+// Most changes touch a band of rows (an overlay moved, a marker stepped): only the rows that
+// differ from the image as last converted are converted again.
+void ImageView::ConvertChangedRows()
+{
+    if (shown_.isNull() || converted_.width() != image_.width() || converted_.height() != image_.height()) {
+        shown_ = ToQImage(image_);
+        converted_ = image_;
+        return;
+    }
+    const std::size_t rowBytes = std::size_t(image_.width()) * Image::kBytesPerPixel;
+    const auto rowChanged = [&](int y) { return std::memcmp(converted_.scanLine(y), image_.scanLine(y), rowBytes) != 0; };
+    for (int y = 0; y < image_.height(); ++y) {
+        if (!rowChanged(y))
+            continue;
+        std::memcpy(converted_.scanLine(y), image_.scanLine(y), rowBytes);
+        ConvertRow(image_, y, shown_);
+    }
+}
+
 void ImageView::imageChanged()
 {
     stale_ = true;
@@ -47,7 +75,7 @@ void ImageView::paintEvent(QPaintEvent* event)
 {
     emit painting();
     if (stale_) {
-        shown_ = ToQImage(image_);
+        ConvertChangedRows();
         stale_ = false;
     }
     QPainter painter(this);

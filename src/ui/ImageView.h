@@ -38,9 +38,12 @@ private:
     QPointF ExactPosition(const QMouseEvent& event) const;
     void mouseEvent(const QMouseEvent& event, QPoint at);
 
+    void ConvertChangedRows();
+
     const Image& image_;
-    QImage shown_;      // image_ as last converted
-    bool stale_ = true; // image_ changed since
+    Image converted_;   // image_ as it was when last converted
+    QImage shown_;      // converted_ as Qt shows it
+    bool stale_ = true; // image_ may have changed since
 };
 
 // The pixel of a drawing area that contains a mouse position (rounded down, never to nearest).

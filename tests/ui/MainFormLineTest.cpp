@@ -279,6 +279,10 @@ private slots:
         QCOMPARE(Pixels(w->session().view(), 124, 128), Pixels(w->ws().bmpDisplay, 124, 128) ^ 0xFFFFFF);
         verifyOneOverlay();
         QTRY_COMPARE(OnScreen(w->graphArea()), ToQImage(graph));
+        // Only the rows around the two crosses changed; the screen shows all of them.
+        QTRY_COMPARE(OnScreen(w->map()), ToQImage(w->session().view()));
+        marker->setValue(10);
+        QTRY_COMPARE(OnScreen(w->map()), ToQImage(w->session().view()));
     }
 
     // A shorter line pulls the marker back to its end; the slider follows without a notification.
