@@ -2,7 +2,6 @@
 // and the paint of both drawing areas. Beside BM_DragStep it shows what the window adds.
 #include "MainForm.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -43,10 +42,10 @@ void BM_WindowDragStep(benchmark::State& state)
     QApplication app(argc, argv);
 
     TfrmMain form;
-    form.setOpenDialog([](QWidget*) { return kIsland; });
     form.setErrorBox([&](QWidget*, const QString&, const QString& text) { state.SkipWithError(qPrintable(text)); });
     form.show();
-    form.findChild<QAction*>("itmOpen")->trigger();
+    form.OpenWhenIdle(kIsland);
+    QCoreApplication::processEvents();
     QWidget* map = form.findChild<QWidget*>("pbxHeightmap");
     QWidget* graph = form.findChild<QWidget*>("pbxSlope");
     PaintCounter mapPaints, graphPaints;
