@@ -52,6 +52,9 @@ TfrmMain::TfrmMain(QWidget* parent)
 {
     CreateControls();
     setAcceptDrops(true);
+    // A file dragged over a coordinate field is the window's to open, not text for the field.
+    for (QLineEdit* field : {edtX1, edtY1, edtX2, edtY2})
+        field->installEventFilter(this);
 
     tmrWaterDelay = new QTimer(this);
     tmrWaterDelay->setObjectName("tmrWaterDelay");
@@ -182,6 +185,26 @@ void TfrmMain::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData() && !DroppedFile(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
+}
+
+// Ignored by the field, the drag goes on to the window.
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: {
+        const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+        if (data && !DroppedFile(*data).isEmpty()) {
+            event->ignore();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMain::dropEvent(QDropEvent* event)
