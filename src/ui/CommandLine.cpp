@@ -30,7 +30,8 @@ CommandLine ParseCommandLine(const QStringList& arguments)
         QStringLiteral("[FILE]"));
 
     const auto usage = [&](const QString& error) {
-        return CommandLine{CommandLine::Action::Usage, {}, QStringLiteral("velmora: %1\n%2").arg(error, parser.helpText())};
+        return CommandLine{CommandLine::Action::Usage, {},
+                           QStringLiteral("velmora: %1\n%2").arg(error, parser.helpText())};
     };
     if (!parser.parse(arguments))
         return usage(parser.errorText());

@@ -267,8 +267,9 @@ void TfrmMain::ShowRecentFiles()
         const bool used = i < files.size();
         item->setVisible(used);
         item->setData(used ? files[i] : QString());
-        item->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(QString(files[i]).replace(u'&', QStringLiteral("&&")))
-                           : QString());
+        // An ampersand in a path would otherwise mark an access key.
+        const QString shown = used ? QString(files[i]).replace(u'&', QStringLiteral("&&")) : QString();
+        item->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(shown) : QString());
         item->setEnabled(used && QFileInfo(files[i]).isFile());
     }
     itmClearRecent->setEnabled(!files.isEmpty());
