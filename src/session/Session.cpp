@@ -158,7 +158,7 @@ bool Session::RefreshGraph()
 
 void Session::DrawGraph()
 {
-    fields_ = DrawSlopeGraph(ws_, water_, graph_);
+    fields_ = RedrawSlopeGraph(ws_, water_, graph_, graphStrokes_);
     graphCurrent_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include "model/Workspace.h"
 #include "profile/SlopeGraph.h"
 
+#include <optional>
 #include <string>
 
 namespace velmora {
@@ -92,6 +93,7 @@ private:
     Workspace ws_;
     Image view_;
     Image graph_;
+    std::optional<GraphStrokes> graphStrokes_; // what graph_ shows over its black, once drawn
     LineFields fields_;
     Options options_;
     int water_ = 256;

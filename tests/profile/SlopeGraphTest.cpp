@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
 #include <set>
 
 using namespace velmora;
@@ -188,4 +190,34 @@ TEST(DrawSlopeGraph, RedrawClearsAndSizesTheGraph)
     const LineFields fields = DrawSlopeGraph(ws, 256, stale);
     EXPECT_EQ(stale, wrongSize);
     EXPECT_EQ(fields, (LineFields{1, 2, -3, 256}));
+}
+
+// A run of changes drawn by erasing the last drawing must leave the graph, spare bytes included,
+// exactly as a full redraw does: random profiles of every length (0, 1, a few, the whole buffer,
+// a hand-made count past it), markers and water lines, from a patterned start.
+TEST(RedrawSlopeGraph, EveryStepEqualsAFullRedraw)
+{
+    Image full(kGraphWidth, kGraphHeight);
+    for (int y = 0; y < kGraphHeight; ++y)
+        for (int x = 0; x < kGraphWidth; ++x)
+            for (int i = 0; i < 4; ++i)
+                full.pixelBytes(x, y)[i] = std::uint8_t(x * 3 + y * 5 + i * 7);
+    Image redrawn = full;
+    std::optional<GraphStrokes> last;
+    std::mt19937 random(7);
+    const int counts[] = {0, 1, 2, 3, 128, 257, 366, 400};
+    for (int step = 0; step < 200; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        Workspace ws;
+        ws.SampleCount = counts[random() % std::size(counts)];
+        for (auto& level : ws.Samples)
+            level = std::uint8_t(step % 3 == 0 ? 100 + random() % 3 : random());
+        ws.Marker = {int(random() % 300), int(random() % 300)};
+        ws.Marker.P = std::min(ws.Marker.P, ws.Marker.M);
+        ws.ptLineStart = {int(random() % 400) - 100, int(random() % 400)};
+        const int W = int(random() % 257);
+        const LineFields expected = DrawSlopeGraph(ws, W, full);
+        EXPECT_EQ(RedrawSlopeGraph(ws, W, redrawn, last), expected);
+        ASSERT_EQ(redrawn, full);
+    }
 }
