@@ -24,8 +24,8 @@ run: build
 test: test-deps build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Google Benchmark comes with the build; bench/compare-gdal.sh installs what it uses itself.
 bench: build
-	scripts/install-deps bench
 	$(BUILD)/bin/velmora-bench
 
 # The readers under AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, seeded with the

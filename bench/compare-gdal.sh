@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# velmora-render against GDAL's gdal_translate (a general raster library, our yardstick) on large
+# Terragen files: both reduce the file to a 257 x 257 picture. Times warm (file in the page cache)
+# and cold (only the data file evicted before each run), the page cache the file holds after one
+# cold open, and peak resident memory; prints each as a ratio to GDAL or to what is needed.
+#
+# usage: bench/compare-gdal.sh            (sizes 8193 and 16385, 10 runs each)
+#   VELMORA_RENDER=path  the renderer to time (default build/bin/velmora-render)
+#   SIZES="8193 16385"   RUNS=10          COMPARE_DIR=folder for the generated files (kept, 0.7 GB)
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+render=${VELMORA_RENDER:-$repo/build/bin/velmora-render}
+sizes=${SIZES:-"8193 16385"}
+runs=${RUNS:-10}
+work=${COMPARE_DIR:-${TMPDIR:-/tmp}/velmora-compare-gdal}
+
+"$repo/scripts/install-deps" bench
+[[ -x "$render" ]] || { echo "compare-gdal: no renderer at $render (run make build)" >&2; exit 2; }
+mkdir -p "$work"
+
+# An n x n Terragen file of rolling hills, written once and kept for later runs.
+terrain() {
+  local n=$1 file=$work/hills-$1.ter
+  [[ -s "$file" ]] || python3 - "$n" "$file.part" <<'EOF'
+import math, struct, sys
+n, path = int(sys.argv[1]), sys.argv[2]
+with open(path, "wb") as out:
+    out.write(b"TERRAGENTERRAIN ")
+    out.write(b"SIZE" + struct.pack("<hh", n - 1, 0))
+    out.write(b"XPTS" + struct.pack("<hh", n, 0))
+    out.write(b"YPTS" + struct.pack("<hh", n, 0))
+    out.write(b"ALTW" + struct.pack("<hh", 100, 20))
+    # 64 distinct rows, each a wave shifted along the row, repeated down the file.
+    wave = [int(20000 * math.sin(x * 0.003)) for x in range(n + 64)]
+    rows = [struct.pack("<%dh" % n, *wave[k:k + n]) for k in range(64)]
+    for y in range(n):
+        out.write(rows[y % 64])
+    out.write(b"EOF ")
+EOF
+  [[ -s "$file" ]] || mv "$file.part" "$file"
+  echo "$file"
+}
+
+evict() { dd if="$1" iflag=nocache count=0 status=none; } # posix_fadvise(POSIX_FADV_DONTNEED)
+cached_bytes() { fincore --bytes --noheadings --output RES "$1" | tr -d ' '; }
+peak_rss_kb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+
+for n in $sizes; do
+  file=$(terrain "$n")
+  velmora="$render $file --map $work/velmora.png"
+  gdal="gdal_translate -q -of BMP -ot Byte -scale -outsize 257 257 -r near $file $work/gdal.bmp"
+
+  hyperfine -N --style basic --warmup 2 --runs "$runs" --export-json "$work/warm-$n.json" \
+    -n velmora "$velmora" -n gdal "$gdal" >/dev/null
+  hyperfine -N --style basic --runs "$runs" --prepare "dd if=$file iflag=nocache count=0 status=none" \
+    --export-json "$work/cold-$n.json" -n velmora "$velmora" -n gdal "$gdal" >/dev/null
+
+  evict "$file"; $velmora >/dev/null; velmora_cache=$(cached_bytes "$file")
+  evict "$file"; $gdal >/dev/null; gdal_cache=$(cached_bytes "$file")
+  velmora_rss=$(peak_rss_kb $velmora)
+  gdal_rss=$(peak_rss_kb $gdal)
+
+  python3 - "$n" "$work" "$velmora_cache" "$gdal_cache" "$velmora_rss" "$gdal_rss" <<'EOF'
+import json, sys
+n, work = int(sys.argv[1]), sys.argv[2]
+velmora_cache, gdal_cache, velmora_rss, gdal_rss = map(int, sys.argv[3:7])
+# The rows the 257-row stretch reads, two bytes per sample.
+needed = 257 * n * 2
+def means(kind):
+    results = json.load(open("%s/%s-%d.json" % (work, kind, n)))["results"]
+    return {r["command"]: (r["mean"], r["stddev"] or 0.0) for r in results}
+print("\n%d x %d Terragen file (%.0f MB; the rows a 257-row picture needs: %.2f MB)"
+      % (n, n, (n * n * 2 + 56) / 1e6, needed / 1e6))
+print("%-6s %18s %18s %8s %8s" % ("", "velmora (ms)", "gdal (ms)", "ratio", "target"))
+# The time targets are set for the largest file.
+for kind, target in (("warm", 0.15), ("cold", 0.1)):
+    m = means(kind)
+    (v, vs), (g, gs) = m["velmora"], m["gdal"]
+    verdict = "%7.2fx %s" % (target, "met" if v / g <= target else "MISSED") if n == 16385 else ""
+    print("%-6s %10.2f ± %5.2f %10.2f ± %5.2f %7.3fx %s"
+          % (kind, v * 1e3, vs * 1e3, g * 1e3, gs * 1e3, v / g, verdict))
+print("page cache after one cold open: velmora %.2f MB (%.2fx needed; target 1.20x %s), gdal %.2f MB (%.2fx)"
+      % (velmora_cache / 1e6, velmora_cache / needed,
+         "met" if velmora_cache <= 1.2 * needed else "MISSED", gdal_cache / 1e6, gdal_cache / needed))
+print("peak RSS: velmora %.1f MB (target < 20 MB %s), gdal %.1f MB"
+      % (velmora_rss / 1024, "met" if velmora_rss < 20 * 1024 else "MISSED", gdal_rss / 1024))
+EOF
+done
