@@ -47,6 +47,7 @@ struct Workspace {
     Point ptLineEnd = kStartLineEnd;
     Point ptMarker;
     std::array<std::uint8_t, kSampleCapacity> Samples{};
+    std::array<Point, kSampleCapacity> SamplePoints{}; // where Samples[i] was read
     std::int32_t SampleCount = 0;
     float ReliefFactor = 0.0f;
     bool Dragging = false;

@@ -1,5 +1,6 @@
 #include "LineSampling.h"
 
+#include "model/Elevation.h"
 #include "model/LineDDA.h"
 
 namespace velmora {
@@ -11,6 +12,7 @@ void SampleLinePoint(Workspace& ws, Point p)
     if (ws.SampleCount >= kSampleCapacity)
         return;
     ws.Samples[std::size_t(ws.SampleCount)] = PixelLevel(ws.bmpHeight, p.x, p.y);
+    ws.SamplePoints[std::size_t(ws.SampleCount)] = p;
     if (ws.SampleCount == ws.Marker.P)
         ws.ptMarker = p;
     ++ws.SampleCount;
@@ -29,6 +31,21 @@ void SetLine(Workspace& ws, Point start, Point end)
     ws.Marker.SetMax(ws.SampleCount);
     ws.ptLineStart = start;
     ws.ptLineEnd = end;
+}
+
+std::vector<ProfileSample> ProfileSamples(const Workspace& ws)
+{
+    const auto sample = [&ws](int index, Point at, std::uint8_t level) {
+        return ProfileSample{index, at, level, LevelToHeight(ws.Header, level)};
+    };
+    // Only a line of one point leaves SampleCount at 1 without recording anything.
+    if (ws.ptLineStart == ws.ptLineEnd)
+        return {sample(0, ws.ptLineStart, PixelLevel(ws.bmpHeight, ws.ptLineStart.x, ws.ptLineStart.y))};
+    std::vector<ProfileSample> samples;
+    samples.reserve(std::size_t(ws.SampleCount));
+    for (int i = 0; i < ws.SampleCount; ++i)
+        samples.push_back(sample(i, ws.SamplePoints[std::size_t(i)], ws.Samples[std::size_t(i)]));
+    return samples;
 }
 
 } // namespace velmora

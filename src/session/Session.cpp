@@ -24,6 +24,11 @@ std::string FileNameOf(const std::string& path)
 
 } // namespace
 
+std::array<std::string, 3> ReadoutTexts(const Readout& readout)
+{
+    return {"X: " + FormatInt(readout.x), "Y: " + FormatInt(readout.y), "Z: " + FormatFixed2(readout.z)};
+}
+
 Session::Session()
     : view_(kMapSize, kMapSize), graph_(kGraphWidth, kGraphHeight)
 {
@@ -91,7 +96,7 @@ Readout Session::ReadoutAt(Point at)
     Readout readout;
     readout.x = int(RoundHalfEven(kMapSize / static_cast<long double>(header.XPts) * at.x));
     readout.y = int(RoundHalfEven(kMapSize / static_cast<long double>(rows) * at.y));
-    readout.z = SliderToHeight(header, 255 - PixelLevel(ws_.bmpHeight, at.x, at.y));
+    readout.z = LevelToHeight(header, PixelLevel(ws_.bmpHeight, at.x, at.y));
     return readout;
 }
 

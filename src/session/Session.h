@@ -2,10 +2,13 @@
 
 #include "model/Image.h"
 #include "model/Workspace.h"
+#include "profile/LineSampling.h"
 #include "profile/SlopeGraph.h"
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -41,6 +44,9 @@ struct Readout {
     float z = 0.0f;
 };
 
+// The three status-bar texts of a readout: "X: %d", "Y: %d", "Z: %f" (two decimals, '.').
+std::array<std::string, 3> ReadoutTexts(const Readout& readout);
+
 // The user's operations over the workspace, each doing its steps in the order the window
 // does them, with no widgets. The window and velmora-render are thin fronts on it.
 class Session {
@@ -65,6 +71,9 @@ public:
     void DragOnMap(Point at);  // does nothing unless dragging
     void EndDrag();            // button released or application deactivated
     Readout ReadoutAt(Point at); // may repair a zero XPts / YPts to 257
+
+    // The samples of the current line: where each was read, its level and its height.
+    std::vector<ProfileSample> Profile() const { return ProfileSamples(ws_); }
 
     // The `sender` field of `end`'s pair changed; `texts` are the pair's texts. Every text is
     // read before anything changes (the sender, then the pair's Y, then its X): one that is not

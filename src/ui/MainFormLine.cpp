@@ -4,7 +4,6 @@
 #include "ImageView.h"
 #include "RegionalFormat.h"
 #include "ThinTrackBar.h"
-#include "model/NumberFormat.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -85,10 +84,9 @@ void TfrmMain::ReleaseDrag()
 
 void TfrmMain::ShowReadout(Point at)
 {
-    const Readout r = session_.ReadoutAt(at);
-    sbrPanels[0]->setText(QStringLiteral("X: %1").arg(r.x));
-    sbrPanels[1]->setText(QStringLiteral("Y: %1").arg(r.y));
-    sbrPanels[2]->setText(QStringLiteral("Z: ") + WithRegionalDecimalPoint(FormatFixed2(r.z)));
+    const std::array<std::string, 3> texts = ReadoutTexts(session_.ReadoutAt(at));
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        sbrPanels[i]->setText(WithRegionalDecimalPoint(texts[i]));
 }
 
 void TfrmMain::edtPosChange(QLineEdit* sender, LineEnd end)

@@ -10,6 +10,16 @@ using namespace velmora;
 using velmora::test::Coded;
 using velmora::test::CodedHeight;
 
+namespace velmora {
+
+inline void PrintTo(const ProfileSample& s, std::ostream* os)
+{
+    *os << "#" << s.index << " (" << s.at.x << "," << s.at.y << ") level " << int(s.level) << " height "
+        << s.height;
+}
+
+} // namespace velmora
+
 namespace {
 
 struct SampleAt {
@@ -171,4 +181,52 @@ TEST(SampleLinePoint, FullBufferIgnoresFurtherPoints)
     EXPECT_EQ(ws.SampleCount, kSampleCapacity);
     EXPECT_EQ(ws.ptMarker, marker);
     EXPECT_EQ(ws.Samples, samples);
+}
+
+// The profile as a list: the rasteriser's points with the levels read there and their heights.
+// HeightScale 32, BaseHeight 0 (a raw file's header): level v is (v - 127) / 8 terrain units.
+TEST(ProfileSamples, PointsLevelsAndHeightsOfTheCurrentLine)
+{
+    struct Row {
+        const char* name;
+        Point start, end;
+        std::size_t count;
+        std::vector<ProfileSample> expected; // checked by index; empty: only the count
+    };
+    const auto at = [](int index, int x, int y) {
+        const std::uint8_t level = Coded(x, y);
+        return ProfileSample{index, {x, y}, level, (level - 127) / 8.0f};
+    };
+    const Row rows[] = {
+        // Halves of k*dx/n round up: x steps at k = 1, 3, 5.
+        {"six points", {10, 20}, {13, 26}, 6,
+         {at(0, 10, 20), at(1, 11, 21), at(2, 11, 22), at(3, 12, 23), at(4, 12, 24), at(5, 13, 25)}},
+        {"start equal to end", {40, 50}, {40, 50}, 1, {at(0, 40, 50)}},
+        {"one point, outside", {-5, 300}, {-5, 300}, 1, {{0, {-5, 300}, 255, 16.0f}}},
+        {"outside, then in", {-2, 0}, {1, 0}, 3, {{0, {-2, 0}, 255, 16.0f}, {1, {-1, 0}, 255, 16.0f}, at(2, 0, 0)}},
+        {"longer than the buffer", {-100, 10}, {900, 10}, std::size_t(kSampleCapacity), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Workspace ws;
+        ws.bmpHeight = CodedHeight();
+        ws.Header.HeightScale = 32;
+        // A previous line leaves its samples behind; none of them may show.
+        SetLine(ws, {200, 3}, {0, 250});
+        SetLine(ws, row.start, row.end);
+        const std::vector<ProfileSample> samples = ProfileSamples(ws);
+        ASSERT_EQ(samples.size(), row.count);
+        EXPECT_EQ(samples.size(), std::size_t(ws.SampleCount));
+        for (std::size_t i = 0; i < row.expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(samples[i], row.expected[i]);
+        }
+        // Every sample is the level the graph draws, at a point the map's line passes through.
+        for (const ProfileSample& s : samples) {
+            EXPECT_EQ(s.level, PixelLevel(ws.bmpHeight, s.at.x, s.at.y));
+            if (row.start != row.end) {
+                EXPECT_EQ(s.level, ws.Samples[std::size_t(s.index)]);
+            }
+        }
+    }
 }

@@ -1,0 +1,192 @@
+#include "FileOutput.h"
+
+#include "QtImage.h"
+#include "model/Error.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImageWriter>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace velmora {
+
+namespace {
+
+// The formats qtbase's own handlers write; anything else comes from a plugin.
+constexpr std::array<const char*, 7> kBuiltInFormats{"bmp", "pbm", "pgm", "png", "ppm", "xbm", "xpm"};
+
+// Qt maps quality q to zlib level (100 - q) * 9 / 91; 85 gives level 1.
+constexpr int kPngQualityForLevel1 = 85;
+
+Error CannotWrite(const std::string& path, const std::string& reason)
+{
+    return Error("Cannot write file " + path + ": " + reason);
+}
+
+std::string SystemReason(int error)
+{
+    return std::strerror(error);
+}
+
+// Closes a descriptor on every path out; Close() reports what close itself says.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return fd_; }
+    // 0, or the errno of a failed close (EINTR counts as closed on Linux).
+    int Close()
+    {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 || errno == EINTR ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
+// Through a temporary file in the target's folder, renamed over the target when complete.
+void WriteReplacing(const QByteArray& bytes, const std::string& path)
+{
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
+    // Unbuffered, a failing write reports why; a failed flush in commit() says only "Unknown error".
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw CannotWrite(path, file.errorString().toStdString());
+    // A write that stops short is tried again for the rest: only a write that takes nothing
+    // records why.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            const std::string reason = file.errorString().toStdString();
+            file.cancelWriting();
+            throw CannotWrite(path, reason);
+        }
+        done += written;
+    }
+    if (!file.commit())
+        throw CannotWrite(path, file.errorString().toStdString());
+}
+
+// Writes to a device or named pipe in place; returns false when the path turned out to be a
+// regular file after all (it was swapped since it was looked at), which is then left alone.
+bool WriteInPlace(const QByteArray& bytes, const std::string& path)
+{
+    // Without O_NONBLOCK opening a pipe waits for a reader; with it, no reader is ENXIO.
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        const int error = errno;
+        throw CannotWrite(path, error == ENXIO ? "no process is reading from it" : SystemReason(error));
+    }
+    struct stat opened {};
+    if (::fstat(fd.get(), &opened) != 0)
+        throw CannotWrite(path, SystemReason(errno));
+    if (S_ISREG(opened.st_mode))
+        return false;
+    // A reader is there: from now on wait for it like any writer of a pipe.
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
+        throw CannotWrite(path, SystemReason(errno));
+    const char* data = bytes.constData();
+    std::size_t left = std::size_t(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd.get(), data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw CannotWrite(path, SystemReason(errno));
+        }
+        data += written;
+        left -= std::size_t(written);
+    }
+    if (const int error = fd.Close())
+        throw CannotWrite(path, SystemReason(error));
+    return true;
+}
+
+void WriteBytes(const QByteArray& bytes, const std::string& path)
+{
+    // A device or pipe cannot be replaced by renaming a file over it (and must not be: as
+    // root that would swap /dev/null for a plain file).
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && WriteInPlace(bytes, path))
+        return;
+    WriteReplacing(bytes, path);
+}
+
+std::string SuffixOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const auto dot = name.rfind('.');
+    // ".png" alone is a hidden file's name, not a suffix.
+    if (dot == std::string::npos || dot == 0)
+        return {};
+    std::string suffix = name.substr(dot + 1);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
+    return suffix;
+}
+
+} // namespace
+
+bool IsBuiltInImageFormat(const std::string& format)
+{
+    return std::find(kBuiltInFormats.begin(), kBuiltInFormats.end(), format) != kBuiltInFormats.end();
+}
+
+std::string ImageFormatOf(const std::string& path)
+{
+    const std::string suffix = SuffixOf(path);
+    if (suffix.empty())
+        return "png";
+    if (IsBuiltInImageFormat(suffix))
+        return suffix;
+    // Only a suffix Qt does not know by itself makes it load its image plugins to ask them.
+    const QList<QByteArray> supported = QImageWriter::supportedImageFormats();
+    if (supported.contains(QByteArray::fromStdString(suffix)))
+        return suffix;
+    std::string names;
+    for (const QByteArray& name : supported)
+        names += (names.empty() ? "" : ", ") + name.toStdString();
+    throw Error("no image writer for the suffix '." + suffix + "' of " + path + " (supported: " + names + ")");
+}
+
+void WriteImageFile(const Image& image, const std::string& path)
+{
+    const std::string format = ImageFormatOf(path);
+    // Encoded in memory first: the file is then written and checked like any other bytes.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QByteArray::fromStdString(format));
+    if (format == "png")
+        writer.setQuality(kPngQualityForLevel1);
+    if (!writer.write(ToQImage(image)))
+        throw CannotWrite(path, writer.errorString().toStdString());
+    WriteBytes(bytes, path);
+}
+
+void WriteTextFile(const std::string& text, const std::string& path)
+{
+    WriteBytes(QByteArray::fromStdString(text), path);
+}
+
+} // namespace velmora

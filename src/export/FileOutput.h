@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/Image.h"
+
+#include <string>
+
+namespace velmora {
+
+// Writing files for the user. Every writer replaces the target only when the whole file is
+// written: a regular file (or a new one) through a temporary file in the same folder that is
+// renamed over it (QSaveFile); a device or named pipe directly, opened without blocking (a
+// pipe nobody reads is refused, not waited for). On failure they throw
+// Error("Cannot write file <path>: <reason>") and leave no partial file and an existing file
+// untouched. Paths are in the local 8-bit encoding, as the command line and readers take them.
+
+// The image format a file name asks for: its suffix in lower case ("jpg" for "map.JPG"), or
+// "png" when the name has none (e.g. /dev/stdout). Throws Error naming the supported formats
+// when no installed image writer knows the suffix.
+std::string ImageFormatOf(const std::string& path);
+
+// True when Qt writes `format` by itself: writing it needs no image plugin.
+bool IsBuiltInImageFormat(const std::string& format);
+
+// Writes the image (opaque RGB, the spare byte dropped) in the format ImageFormatOf(path)
+// names; PNG at zlib level 1, which here costs about a third of the default's time.
+void WriteImageFile(const Image& image, const std::string& path);
+
+// Writes the bytes of `text` as they are.
+void WriteTextFile(const std::string& text, const std::string& path);
+
+} // namespace velmora
