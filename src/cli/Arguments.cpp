@@ -88,60 +88,83 @@ Point ReadoutPositionOf(const std::string& value)
 
 } // namespace
 
-std::optional<RenderArgs> ParseArguments(const std::vector<std::string>& args)
+Command ParseArguments(const std::vector<std::string>& args)
 {
-    for (const std::string& arg : args)
-        if (arg == "--help")
-            return std::nullopt;
+    Command command;
+    for (const std::string& arg : args) {
+        if (arg == "-h" || arg == "--help") {
+            command.kind = Command::Kind::Help;
+            return command;
+        }
+        if (arg == "--version") {
+            command.kind = Command::Kind::Version;
+            return command;
+        }
+    }
 
-    RenderArgs parsed;
+    RenderArgs& parsed = command.render;
     bool haveFile = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const auto value = [&]() -> const std::string& {
+        // "--name=value" is "--name" "value"; a flag given a value that way is an error.
+        std::string option = args[i];
+        std::optional<std::string> attached;
+        if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = option.substr(eq + 1);
+            option.erase(eq);
+        }
+        const auto value = [&]() -> std::string {
+            if (attached)
+                return *attached;
             if (i + 1 == args.size())
-                throw UsageError(arg + " needs a value");
+                throw UsageError(option + " needs a value");
             return args[++i];
         };
-        if (arg == "--water")
+        const auto flag = [&] {
+            if (attached)
+                throw UsageError(option + " takes no value, not '" + *attached + "'");
+            return true;
+        };
+        if (option == "--water")
             parsed.water = WaterLevel(value());
-        else if (arg == "--no-relief")
-            parsed.relief = false;
-        else if (arg == "--no-scaled-water")
-            parsed.scaledWater = false;
-        else if (arg == "--line")
+        else if (option == "--no-relief")
+            parsed.relief = !flag();
+        else if (option == "--no-scaled-water")
+            parsed.scaledWater = !flag();
+        else if (option == "--line")
             parsed.line = LineOf(value());
-        else if (arg == "--marker")
+        else if (option == "--marker")
             parsed.marker = MarkerOf(value());
-        else if (arg == "--map")
-            parsed.mapPng = value();
-        else if (arg == "--graph")
-            parsed.graphPng = value();
-        else if (arg == "--height")
-            parsed.heightPng = value();
-        else if (arg == "--profile")
+        else if (option == "--map")
+            parsed.mapImage = value();
+        else if (option == "--graph")
+            parsed.graphImage = value();
+        else if (option == "--height")
+            parsed.heightImage = value();
+        else if (option == "--profile")
             parsed.profileCsv = value();
-        else if (arg == "--at")
+        else if (option == "--at")
             parsed.at.push_back(ReadoutPositionOf(value()));
-        else if (arg.size() > 1 && arg[0] == '-')
-            throw UsageError("unknown option '" + arg + "'");
+        else if (option == "--stats")
+            parsed.stats = flag();
+        else if (option.size() > 1 && option[0] == '-')
+            throw UsageError("unknown option '" + option + "'");
         else if (haveFile)
-            throw UsageError("more than one FILE: '" + parsed.file + "' and '" + arg + "'");
+            throw UsageError("more than one FILE: '" + parsed.file + "' and '" + option + "'");
         else {
-            parsed.file = arg;
+            parsed.file = option;
             haveFile = true;
         }
     }
     if (!haveFile)
         throw UsageError("no FILE given");
-    return parsed;
+    return command;
 }
 
 std::string UsageLine()
 {
     return "usage: velmora-render FILE [--water W] [--no-relief] [--no-scaled-water] "
            "[--line X1,Y1,X2,Y2] [--marker P] [--map OUT.png] [--graph OUT.png] "
-           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]...";
+           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [-h|--help] [--version]";
 }
 
 std::string HelpText()
@@ -151,7 +174,8 @@ std::string HelpText()
         "Opens FILE as Velmora's open command does (.ter Terragen, .bmp bitmap, anything else\n"
         "raw 257 x 257 bytes), then lays the profile line, places the marker and draws the slope\n"
         "graph. Prints the caption '<file name> - Velmora', then 'water: <height>', then one line\n"
-        "'X: <x>  Y: <y>  Z: <height>' per --at.\n"
+        "'X: <x>  Y: <y>  Z: <height>' per --at. Control characters in the file name are shown\n"
+        "escaped ('\\n', '\\t', '\\r', others '\\xHH').\n"
         "\n"
         "  --water W             water slider position, 0 (top, all water) .. 256 (none); default 256\n"
         "  --no-relief           compose the map from the plain heights instead of the relief shade\n"
@@ -164,15 +188,39 @@ std::string HelpText()
         "  --map OUT.png         the map view (257 x 257): display image with the line and crosses\n"
         "  --graph OUT.png       the slope graph (321 x 257)\n"
         "  --height OUT.png      the grey height image (257 x 257)\n"
-        "  --profile OUT.csv     the samples under the line as 'index,x,y,level' rows; '-' writes\n"
+        "                        Images are written in the format their suffix names (.png, .bmp,\n"
+        "                        .ppm, .jpg, ... whatever Qt's image writers offer), PNG when the\n"
+        "                        name has no suffix; an unknown suffix is an error.\n"
+        "  --profile OUT.csv     the samples under the line as 'index,x,y,level,height' rows\n"
+        "                        (height in terrain units as the Z readout shows it); '-' writes\n"
         "                        them to standard output after the text lines\n"
         "  --at X,Y              print the readout at map position (X,Y), also outside the map;\n"
         "                        X and Y within -" + std::to_string(kReadoutLimit) + ".." +
         std::to_string(kReadoutLimit) + "; may be repeated\n"
-        "  --help                show this text\n"
+        "  --stats               after the readouts, print the line's statistics over its samples:\n"
+        "                          samples: <count>\n"
+        "                          lowest: level <v> at <x>,<y> height <h>\n"
+        "                          highest: level <v> at <x>,<y> height <h>\n"
+        "                          mean height: <h>\n"
+        "                          ascent: <sum of the rises between consecutive samples>\n"
+        "                          descent: <sum of the falls, as a positive number>\n"
+        "                          length: <distance from start to end in map pixels>\n"
+        "                        heights in terrain units; lowest and highest name the first such\n"
+        "                        sample from the start; heights and length with two decimals\n"
+        "  -h, --help            show this text\n"
+        "  --version             show the program's version\n"
         "\n"
-        "Exit status: 0 done; 1 the file was refused ('error: <message>' on standard error, no\n"
-        "output written) or an output could not be written; 2 bad arguments.\n";
+        "Every valued option may also be written --option=value (--water=120).\n"
+        "Outputs are replaced only when completely written; an output naming FILE or another\n"
+        "output is refused.\n"
+        "\n"
+        "Exit status: 0 done; 1 the file was refused or an output could not be written\n"
+        "('error: <message>' on standard error, no partial file left); 2 bad arguments.\n";
+}
+
+std::string VersionText()
+{
+    return std::string("velmora-render ") + VELMORA_VERSION + "\n";
 }
 
 } // namespace velmora

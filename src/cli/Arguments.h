@@ -22,11 +22,19 @@ struct RenderArgs {
     bool scaledWater = true;     // --no-scaled-water turns it off
     std::optional<LineEnds> line; // coordinates -99..256
     int marker = 0;              // P >= 0; the session clamps it to M
-    std::optional<std::string> mapPng;
-    std::optional<std::string> graphPng;
-    std::optional<std::string> heightPng;
+    std::optional<std::string> mapImage;
+    std::optional<std::string> graphImage;
+    std::optional<std::string> heightImage;
     std::optional<std::string> profileCsv; // "-" is standard output
     std::vector<Point> at;       // readout positions, in the order given
+    bool stats = false;          // --stats: the line's statistics after the readouts
+};
+
+// What the command line asks for: a render, or one of the texts about the program.
+struct Command {
+    enum class Kind { Render, Help, Version };
+    Kind kind = Kind::Render;
+    RenderArgs render; // for Kind::Render
 };
 
 // A command line that cannot be run; what() says what is wrong with it.
@@ -38,14 +46,19 @@ public:
 // The largest |X| or |Y| a readout accepts: 257 times it must still fit an int for any grid.
 constexpr int kReadoutLimit = 1000000;
 
-// The checked command line (without the program name), or nothing when --help was given.
-// Throws UsageError for an unknown option, a missing or malformed value or a value out of range.
-std::optional<RenderArgs> ParseArguments(const std::vector<std::string>& args);
+// The checked command line (without the program name). -h/--help or --version anywhere asks
+// for that text, the first of them deciding. A valued option takes its value as the next
+// argument or after '=' ("--water=120"). Throws UsageError for an unknown option, a missing,
+// unexpected or malformed value or a value out of range.
+Command ParseArguments(const std::vector<std::string>& args);
 
 // "usage: velmora-render FILE [--water W] ...", on one line.
 std::string UsageLine();
 
 // The --help text: the usage line and one paragraph per option.
 std::string HelpText();
+
+// The --version text: "velmora-render <version>".
+std::string VersionText();
 
 } // namespace velmora

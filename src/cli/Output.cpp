@@ -1,61 +1,170 @@
 #include "Output.h"
 
+#include "export/FileOutput.h"
 #include "model/Error.h"
 
-#include <QByteArray>
-#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace velmora {
 
 namespace {
 
-Error CannotWrite(const std::string& path)
+struct NamedOutput {
+    const char* option;
+    std::string path;
+    bool image;
+};
+
+std::vector<NamedOutput> OutputsOf(const RenderArgs& args)
 {
-    return Error("Cannot write file " + path);
+    std::vector<NamedOutput> outputs;
+    if (args.mapImage)
+        outputs.push_back({"--map", *args.mapImage, true});
+    if (args.graphImage)
+        outputs.push_back({"--graph", *args.graphImage, true});
+    if (args.heightImage)
+        outputs.push_back({"--height", *args.heightImage, true});
+    if (args.profileCsv && *args.profileCsv != "-")
+        outputs.push_back({"--profile", *args.profileCsv, false});
+    return outputs;
+}
+
+// Which file a path names: device and inode when it exists, else its canonical path.
+struct FileIdentity {
+    std::optional<std::pair<dev_t, ino_t>> node;
+    std::filesystem::path canonical;
+
+    bool operator==(const FileIdentity& other) const
+    {
+        return node ? node == other.node : !other.node && canonical == other.canonical;
+    }
+};
+
+FileIdentity IdentityOf(const std::string& path)
+{
+    FileIdentity identity;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        identity.node = std::make_pair(st.st_dev, st.st_ino);
+        return identity;
+    }
+    std::error_code error;
+    identity.canonical = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    if (error)
+        identity.canonical = std::filesystem::absolute(path, error).lexically_normal();
+    return identity;
+}
+
+// Writes all the bytes; 0, or the errno of the write that failed.
+int WriteAll(int fd, const std::string& bytes)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        left -= std::size_t(written);
+    }
+    return 0;
 }
 
 } // namespace
 
-QImage ToRgbImage(const Image& image)
+void CheckOutputs(const RenderArgs& args)
 {
-    QImage rgb(image.width(), image.height(), QImage::Format_RGB888);
-    // Our bytes are blue, green, red, spare; RGB888 rows are red, green, blue. Copied byte by
-    // byte so the result never depends on how a 32-bit format orders its channels.
-    for (int y = 0; y < image.height(); ++y) {
-        uchar* out = rgb.scanLine(y);
-        for (int x = 0; x < image.width(); ++x) {
-            const std::uint8_t* in = image.pixelBytes(x, y);
-            out[3 * x + 0] = in[2];
-            out[3 * x + 1] = in[1];
-            out[3 * x + 2] = in[0];
+    const std::vector<NamedOutput> outputs = OutputsOf(args);
+    for (const NamedOutput& out : outputs)
+        if (out.image) {
+            try {
+                ImageFormatOf(out.path);
+            } catch (const Error& e) {
+                throw UsageError(std::string(out.option) + ": " + e.what());
+            }
+        }
+    const FileIdentity input = IdentityOf(args.file);
+    std::vector<FileIdentity> seen;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        const FileIdentity identity = IdentityOf(outputs[i].path);
+        if (identity == input)
+            throw UsageError(std::string(outputs[i].option) + " names the input file '" + outputs[i].path + "'");
+        for (std::size_t j = 0; j < seen.size(); ++j)
+            if (identity == seen[j])
+                throw UsageError(std::string(outputs[i].option) + " names the same file as " + outputs[j].option +
+                                 ": '" + outputs[i].path + "'");
+        seen.push_back(identity);
+    }
+}
+
+bool OnlyBuiltInImageFormats(const RenderArgs& args)
+{
+    for (const NamedOutput& out : OutputsOf(args))
+        if (out.image && !IsBuiltInImageFormat(ImageFormatOf(out.path)))
+            return false;
+    return true;
+}
+
+std::string EscapeControls(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        switch (c) {
+        case '\n':
+            shown += "\\n";
+            break;
+        case '\t':
+            shown += "\\t";
+            break;
+        case '\r':
+            shown += "\\r";
+            break;
+        default: {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+            shown += hex;
+        }
         }
     }
-    return rgb;
+    return shown;
 }
 
-void WritePng(const Image& image, const std::string& path)
+void HoldClosedStandardStreams()
 {
-    if (!ToRgbImage(image).save(QFile::decodeName(QByteArray::fromStdString(path)), "PNG"))
-        throw CannotWrite(path);
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+            // open() takes the lowest free number, which is this one.
+            if (::open("/dev/null", O_RDONLY) != fd)
+                break;
+        }
 }
 
-void WriteProfileCsv(std::ostream& out, const std::vector<ProfileRow>& rows)
+void WriteStandardOutput(const std::string& bytes)
 {
-    out << "index,x,y,level\n";
-    for (const ProfileRow& row : rows)
-        out << row.index << ',' << row.at.x << ',' << row.at.y << ',' << row.level << '\n';
+    if (const int error = WriteAll(STDOUT_FILENO, bytes))
+        throw Error(std::string("Cannot write standard output: ") + std::strerror(error));
 }
 
-void WriteProfileFile(const std::vector<ProfileRow>& rows, const std::string& path)
+void WriteStandardError(const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    if (out)
-        WriteProfileCsv(out, rows);
-    out.close();
-    if (!out)
-        throw CannotWrite(path);
+    WriteAll(STDERR_FILENO, bytes); // nowhere left to report a failure
 }
 
 } // namespace velmora

@@ -1,27 +1,32 @@
 #pragma once
 
-#include "Render.h"
-#include "model/Image.h"
+#include "Arguments.h"
 
-#include <QImage>
-
-#include <ostream>
 #include <string>
-#include <vector>
 
 namespace velmora {
 
-// Our image as a 24-bit RGB picture: pixel (x, y) gets the red, green and blue bytes of our
-// pixel (x, y); the spare byte is dropped.
-QImage ToRgbImage(const Image& image);
+// Checks the outputs before anything is read: every image output has a suffix some image
+// writer knows (or none), and no output names the input file or another output (the same
+// file by device and inode, or by canonical path when it does not exist yet).
+// Throws UsageError.
+void CheckOutputs(const RenderArgs& args);
 
-// Writes the image as an RGB PNG. Throws Error when the file cannot be written.
-void WritePng(const Image& image, const std::string& path);
+// True when every image output is in a format Qt writes without a plugin.
+bool OnlyBuiltInImageFormats(const RenderArgs& args);
 
-// The header "index,x,y,level" and one line per row.
-void WriteProfileCsv(std::ostream& out, const std::vector<ProfileRow>& rows);
+// The text with each control character shown escaped: "\n", "\t", "\r", others "\xHH", so a
+// file name cannot split or rewrite the lines it is printed in.
+std::string EscapeControls(const std::string& text);
 
-// The same into a file. Throws Error when the file cannot be written.
-void WriteProfileFile(const std::vector<ProfileRow>& rows, const std::string& path);
+// Standard input, output and error closed at start are held open on /dev/null for reading, so
+// no file the program opens can take their numbers, and writing to them still fails.
+void HoldClosedStandardStreams();
+
+// Writes all the bytes to standard output. Throws Error("Cannot write standard output: <reason>").
+void WriteStandardOutput(const std::string& bytes);
+
+// Writes the bytes to standard error as far as it takes them.
+void WriteStandardError(const std::string& bytes);
 
 } // namespace velmora

@@ -1,8 +1,5 @@
 #include "Render.h"
 
-#include "model/LineDDA.h"
-#include "profile/LineSampling.h"
-
 namespace velmora {
 
 Session Render(const RenderArgs& args)
@@ -24,26 +21,6 @@ Session Render(const RenderArgs& args)
     session.SetMarker(args.marker);
     session.DrawGraph();
     return session;
-}
-
-std::vector<ProfileRow> ProfileRows(const Workspace& ws)
-{
-    std::vector<ProfileRow> rows;
-    if (ws.ptLineStart == ws.ptLineEnd) {
-        // The rasteriser reports no point here and Samples[0] is left stale, so read the one
-        // sample at the start point with the sampler itself, on a scratch copy.
-        Workspace scratch = ws;
-        scratch.SampleCount = 0;
-        SampleLinePoint(scratch, ws.ptLineStart);
-        rows.push_back({0, ws.ptLineStart, scratch.Samples[0]});
-        return rows;
-    }
-    LineDDA(ws.ptLineStart, ws.ptLineEnd, [&](Point p) {
-        const int index = int(rows.size());
-        if (index < ws.SampleCount)
-            rows.push_back({index, p, ws.Samples[index]});
-    });
-    return rows;
 }
 
 } // namespace velmora

@@ -3,10 +3,14 @@
 #include "Arguments.h"
 #include "Output.h"
 #include "Render.h"
-#include "model/NumberFormat.h"
+#include "Statistics.h"
+#include "export/FileOutput.h"
+#include "export/ProfileCsv.h"
 
+#include <QCoreApplication>
+
+#include <csignal>
 #include <exception>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -17,15 +21,17 @@ namespace {
 constexpr int kExitRefused = 1;
 constexpr int kExitUsage = 2;
 
-// The text lines: caption, water label, then one status-bar readout per --at.
-std::string TextLines(Session& session, const RenderArgs& args)
+// The text lines: caption, water label, one status-bar readout per --at, then the statistics.
+std::string TextLines(Session& session, const RenderArgs& args, const std::vector<ProfileSample>& profile)
 {
-    std::string text = session.caption() + "\n";
+    std::string text = EscapeControls(session.caption()) + "\n";
     text += "water: " + session.WaterLabel('.') + "\n";
     for (Point at : args.at) {
-        const Readout r = session.ReadoutAt(at);
-        text += "X: " + FormatInt(r.x) + "  Y: " + FormatInt(r.y) + "  Z: " + FormatFixed2(r.z) + "\n";
+        const std::array<std::string, 3> panels = ReadoutTexts(session.ReadoutAt(at));
+        text += panels[0] + "  " + panels[1] + "  " + panels[2] + "\n";
     }
+    if (args.stats)
+        text += StatisticsText(profile, session.workspace().ptLineStart, session.workspace().ptLineEnd);
     return text;
 }
 
@@ -33,45 +39,60 @@ int Run(const RenderArgs& args)
 {
     // Everything is computed before anything is written, so a refused file leaves no output.
     Session session = Render(args);
-    const std::string text = TextLines(session, args);
-    const std::vector<ProfileRow> rows = ProfileRows(session.workspace());
+    const std::vector<ProfileSample> profile = session.Profile();
+    std::string out = TextLines(session, args, profile);
 
-    if (args.mapPng)
-        WritePng(session.view(), *args.mapPng);
-    if (args.graphPng)
-        WritePng(session.graph(), *args.graphPng);
-    if (args.heightPng)
-        WritePng(session.workspace().bmpHeight, *args.heightPng);
-    const bool profileToStdout = args.profileCsv && *args.profileCsv == "-";
-    if (args.profileCsv && !profileToStdout)
-        WriteProfileFile(rows, *args.profileCsv);
+    if (args.mapImage)
+        WriteImageFile(session.view(), *args.mapImage);
+    if (args.graphImage)
+        WriteImageFile(session.graph(), *args.graphImage);
+    if (args.heightImage)
+        WriteImageFile(session.workspace().bmpHeight, *args.heightImage);
+    if (args.profileCsv) {
+        if (*args.profileCsv == "-")
+            out += ProfileCsv(profile);
+        else
+            WriteTextFile(ProfileCsv(profile), *args.profileCsv);
+    }
+    WriteStandardOutput(out);
+    return 0;
+}
 
-    std::cout << text;
-    if (profileToStdout)
-        WriteProfileCsv(std::cout, rows);
-    std::cout.flush();
-    return std::cout ? 0 : kExitRefused;
+int UsageFailure(const std::string& message)
+{
+    WriteStandardError("velmora-render: " + EscapeControls(message) + "; " + UsageLine() + "\n");
+    return kExitUsage;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::optional<RenderArgs> args;
+    HoldClosedStandardStreams();
+    // A reader that went away is a failed write like any other, reported and exit 1.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
-        args = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        const Command command = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+        switch (command.kind) {
+        case Command::Kind::Help:
+            WriteStandardOutput(HelpText());
+            return 0;
+        case Command::Kind::Version:
+            WriteStandardOutput(VersionText());
+            return 0;
+        case Command::Kind::Render:
+            break;
+        }
+        CheckOutputs(command.render);
+        // Qt loads every image plugin to ask whether one would rather write even a PNG; with
+        // no library path it loads none, which the formats it builds in do not need.
+        if (OnlyBuiltInImageFormats(command.render))
+            QCoreApplication::setLibraryPaths({});
+        return Run(command.render);
     } catch (const UsageError& e) {
-        std::cerr << "velmora-render: " << e.what() << "; " << UsageLine() << '\n';
-        return kExitUsage;
-    }
-    if (!args) {
-        std::cout << HelpText();
-        return 0;
-    }
-    try {
-        return Run(*args);
+        return UsageFailure(e.what());
     } catch (const std::exception& e) {
-        std::cerr << "error: " << e.what() << '\n';
+        WriteStandardError("error: " + EscapeControls(e.what()) + "\n");
         return kExitRefused;
     }
 }

@@ -40,7 +40,11 @@ TEST(RenderFailure, BadArgumentsExitTwoWithTheUsageLine)
     const std::vector<std::vector<std::string>> cases = {
         {ramp, "--frobnicate"},
         {ramp, "-x"},
-        {ramp, "--water=5"},
+        {ramp, "--water="},
+        {ramp, "--water=300"},
+        {ramp, "--no-relief=1"},
+        {ramp, "--stats=yes"},
+        {ramp, "--line=1,2,3"},
         {ramp, "--water", "300"},
         {ramp, "--water", "-1"},
         {ramp, "--water", "12a"},
@@ -113,7 +117,7 @@ TEST(RenderFailure, UnwritableOutputExitsOne)
     const RunResult run = RunRender({WriteRampRaw(dir), "--map", target});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "error: Cannot write file " + target + "\n");
+    EXPECT_EQ(run.err, "error: Cannot write file " + target + ": No such file or directory\n");
 }
 
 TEST(RenderHelp, DescribesEveryOption)
@@ -124,9 +128,34 @@ TEST(RenderHelp, DescribesEveryOption)
     EXPECT_EQ(run.out.rfind("usage: velmora-render FILE", 0), 0u);
     for (const char* option : {"--water W", "--no-relief", "--no-scaled-water", "--line X1,Y1,X2,Y2",
                                "--marker P", "--map OUT.png", "--graph OUT.png", "--height OUT.png",
-                               "--profile OUT.csv", "--at X,Y", "--help"}) {
+                               "--profile OUT.csv", "--at X,Y", "--stats", "-h, --help", "--version"}) {
         SCOPED_TRACE(option);
         // Each option has its own line of description, after the usage line.
         EXPECT_NE(run.out.find("\n  " + std::string(option)), std::string::npos);
+    }
+}
+
+// -h, --help and --version anywhere print their text and nothing else, even beside arguments
+// that would be refused; the first of them decides.
+TEST(RenderHelp, ShortHelpAndVersion)
+{
+    const std::string help = RunRender({"--help"}).out;
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"-h"}, help},
+        {{"missing.ter", "--water", "999", "-h"}, help},
+        {{"--version"}, "velmora-render " VELMORA_VERSION "\n"},
+        {{"--frobnicate", "--version", "--help"}, "velmora-render " VELMORA_VERSION "\n"},
+        {{"--help", "--version"}, help},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const RunResult run = RunRender(c.args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "");
     }
 }

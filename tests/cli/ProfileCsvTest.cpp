@@ -19,50 +19,57 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-std::string Row(int index, int x, int y, int level)
+std::string Row(int index, int x, int y, int level, const std::string& height)
 {
     return std::to_string(index) + "," + std::to_string(x) + "," + std::to_string(y) + "," +
-           std::to_string(level);
+           std::to_string(level) + "," + height;
 }
 
 } // namespace
 
 // Six points from (10,20) towards (13,26): x steps at k = 1, 3, 5 (halves round up), levels
-// x + 3y on the ramp.
+// x + 3y on the ramp, heights (level - 127) / 8 (a raw file's HeightScale 32) rounded half away.
 TEST(RenderProfile, RowsAreTheRasterisersPointsWithTheirLevels)
 {
     TempDir dir;
     const std::string csv = dir.file("line.csv");
     const RunResult run = RunRender({WriteRampRaw(dir), "--line", "10,20,13,26", "--profile", csv});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadText(csv), "index,x,y,level\n"
-                             "0,10,20,70\n"
-                             "1,11,21,74\n"
-                             "2,11,22,77\n"
-                             "3,12,23,81\n"
-                             "4,12,24,84\n"
-                             "5,13,25,88\n");
+    EXPECT_EQ(ReadText(csv), "index,x,y,level,height\n"
+                             "0,10,20,70,-7.13\n"
+                             "1,11,21,74,-6.63\n"
+                             "2,11,22,77,-6.25\n"
+                             "3,12,23,81,-5.75\n"
+                             "4,12,24,84,-5.38\n"
+                             "5,13,25,88,-4.88\n");
     // The CSV goes to the file only; standard output keeps just the text lines.
     EXPECT_EQ(Lines(run.out).size(), 2u);
 }
 
 // The start-up line (128,256)-(128,128) on a real terrain: 128 rows whose levels are the
-// height image's levels at their points.
-TEST(RenderProfile, DefaultLineMatchesTheHeightImage)
+// height image's levels at their points and whose heights are the Z readouts there.
+TEST(RenderProfile, DefaultLineMatchesTheHeightImageAndTheReadout)
 {
     TempDir dir;
     const std::string height = dir.file("height.png");
-    const RunResult run =
-        RunRender({Fixture("terragen/assimp-RealisticTerrain.ter"), "--profile", "-", "--height", height});
+    std::vector<std::string> args{Fixture("terragen/assimp-RealisticTerrain.ter"), "--profile", "-", "--height", height};
+    for (int i = 0; i < 128; ++i) {
+        args.push_back("--at");
+        args.push_back("128," + std::to_string(256 - i));
+    }
+    const RunResult run = RunRender(args);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> lines = Lines(run.out);
-    ASSERT_EQ(lines.size(), 2u + 1u + 128u);
-    EXPECT_EQ(lines[2], "index,x,y,level");
+    ASSERT_EQ(lines.size(), 2u + 128u + 1u + 128u);
+    EXPECT_EQ(lines[2 + 128], "index,x,y,level,height");
     const QImage image(QString::fromStdString(height));
     ASSERT_FALSE(image.isNull());
     for (int i = 0; i < 128; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(lines[3 + i], Row(i, 128, 256 - i, qRed(image.pixel(128, 256 - i))));
+        // "X: 128  Y: <y>  Z: <height>"; this 257-point grid reads positions one to one.
+        const std::string& readout = lines[2 + i];
+        const std::string z = readout.substr(readout.find("Z: ") + 3);
+        EXPECT_EQ(lines[3 + 128 + i], Row(i, 128, 256 - i, qRed(image.pixel(128, 256 - i)), z));
     }
 }
 
@@ -77,9 +84,9 @@ TEST(RenderProfile, StartEqualToEndGivesOneRowReadAtTheStart)
         std::string row;
     };
     const Case cases[] = {
-        {"40,50,40,50", Row(0, 40, 50, RampLevel(40, 50))}, // the stale sample would be 128
-        {"-5,-5,-5,-5", Row(0, -5, -5, 255)},               // outside the map
-        {"256,256,300,256", Row(0, 256, 256, RampLevel(256, 256))}, // 300 becomes 256
+        {"40,50,40,50", Row(0, 40, 50, 190, "7.88")}, // the stale sample would be 128
+        {"-5,-5,-5,-5", Row(0, -5, -5, 255, "16.00")}, // outside the map
+        {"256,256,300,256", Row(0, 256, 256, 0, "-15.88")}, // 300 becomes 256; 1024 mod 256
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -103,8 +110,8 @@ TEST(RenderProfile, LineCoordinatesAtTheirLimits)
         std::string last;
     };
     const Case cases[] = {
-        {"0,0,300,0", 256, Row(0, 0, 0, 0), Row(255, 255, 0, 255)},
-        {"-99,3,256,3", 355, Row(0, -99, 3, 255), Row(354, 255, 3, RampLevel(255, 3))},
+        {"0,0,300,0", 256, Row(0, 0, 0, 0, "-15.88"), Row(255, 255, 0, 255, "16.00")},
+        {"-99,3,256,3", 355, Row(0, -99, 3, 255, "16.00"), Row(354, 255, 3, 8, "-14.88")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,18 +1,11 @@
 #include "RenderRun.h"
 
-#include <gtest/gtest.h>
+#include <QProcess>
+#include <QStringList>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-extern char** environ;
 
 namespace velmora::test {
 
@@ -30,37 +23,32 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
-RunResult RunRender(const std::vector<std::string>& args)
+RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup)
 {
-    // Standard output and error go to files, so neither pipe can fill up and stall the child.
-    TempDir streams;
-    const std::string outPath = streams.file("stdout");
-    const std::string errPath = streams.file("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
-    const std::string program = std::string(VELMORA_BINARY_DIR) + "/velmora-render";
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    const QString program = QStringLiteral(VELMORA_BINARY_DIR "/velmora-render");
+    QStringList arguments;
     for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
+        arguments << QString::fromLocal8Bit(arg.data(), qsizetype(arg.size()));
 
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        throw std::runtime_error("cannot start " + program);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error("cannot wait for " + program);
+    QProcess process;
+    if (!setup.stdoutFile.empty())
+        process.setStandardOutputFile(QString::fromStdString(setup.stdoutFile));
+    if (setup.inChild)
+        process.setChildProcessModifier(setup.inChild);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        throw std::runtime_error("cannot start " + program.toStdString() + ": " + process.errorString().toStdString());
+    // Not a time limit on the program: only keeps a run that blocks for good from stalling the suite.
+    if (!process.waitForFinished(kHungAfterMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+        return RunResult{kHung, "", "velmora-render did not finish"};
+    }
 
     RunResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadText(outPath);
-    result.err = ReadText(errPath);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128;
+    result.out = process.readAllStandardOutput().toStdString();
+    result.err = process.readAllStandardError().toStdString();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,14 +22,24 @@ private:
     std::filesystem::path path_;
 };
 
+// The exit code of a run that had not finished after a minute and was stopped.
+constexpr int kHung = -1;
+constexpr int kHungAfterMs = 60000;
+
 struct RunResult {
-    int exitCode = -1;
+    int exitCode = -1; // 128 when a signal ended it; kHung
     std::string out;
     std::string err;
 };
 
+// How the renderer is started, beyond its arguments.
+struct RunSetup {
+    std::string stdoutFile;             // standard output to this file instead of `out`
+    std::function<void()> inChild = {}; // runs in the child just before the program starts
+};
+
 // Runs the built velmora-render with the arguments and waits for it.
-RunResult RunRender(const std::vector<std::string>& args);
+RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup = {});
 
 std::string ReadText(const std::string& path);
 

@@ -85,3 +85,63 @@ TEST(RenderText, ReadoutsOnTerragenFiles)
         EXPECT_EQ(run.out.substr(third, row.expected.size()), row.expected);
     }
 }
+
+// A control character in a file name cannot split or rewrite a line of the output.
+TEST(RenderText, ControlCharactersInNamesAreEscaped)
+{
+    TempDir dir;
+    const std::string spoof = WriteRampRaw(dir, "a\nwater -1.00\tb\r\x1b[2Jc\x7f.raw");
+    RunResult run = RunRender({spoof});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "a\\nwater -1.00\\tb\\r\\x1B[2Jc\\x7F.raw - Velmora\nwater: -16.00\n");
+
+    // Error messages that carry the name are one line too.
+    const std::string missing = dir.file("gone\n.ter");
+    run = RunRender({missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "error: Cannot open file " + dir.file("gone\\n.ter") + "\n");
+    run = RunRender({spoof, "--map", dir.file("x\n.xyz")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("x\\n.xyz"), std::string::npos) << run.err;
+}
+
+// Every valued option may take its value after '=': the outputs are the same byte for byte.
+TEST(RenderText, ValuedOptionsTakeTheirValueAfterAnEqualsSign)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const auto args = [&](bool joined, const std::string& suffix) {
+        const std::vector<std::pair<std::string, std::string>> options = {
+            {"--water", "127"},
+            {"--line", "10,20,13,26"},
+            {"--marker", "2"},
+            {"--at", "128,0"},
+            {"--at", "-1,5"},
+            {"--map", dir.file("map" + suffix + ".png")},
+            {"--graph", dir.file("graph" + suffix + ".png")},
+            {"--height", dir.file("height" + suffix + ".png")},
+            {"--profile", "-"},
+        };
+        std::vector<std::string> result{ramp, "--no-relief", "--stats"};
+        for (const auto& [option, value] : options) {
+            if (joined)
+                result.push_back(option + "=" + value);
+            else
+                result.insert(result.end(), {option, value});
+        }
+        return result;
+    };
+    const RunResult separate = RunRender(args(false, "1"));
+    const RunResult joined = RunRender(args(true, "2"));
+    ASSERT_EQ(separate.exitCode, 0) << separate.err;
+    ASSERT_EQ(joined.exitCode, 0) << joined.err;
+    EXPECT_EQ(joined.out, separate.out);
+    EXPECT_NE(separate.out.find("water: 0.13\nX: 128  Y: 0  Z: 0.13\nX: -1  Y: 5  Z: 16.00\nsamples: 6\n"),
+              std::string::npos)
+        << separate.out;
+    for (const char* name : {"map", "graph", "height"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ReadText(dir.file(std::string(name) + "2.png")), ReadText(dir.file(std::string(name) + "1.png")));
+    }
+}

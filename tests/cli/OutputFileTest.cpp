@@ -1,0 +1,247 @@
+#include "RenderRun.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+
+using namespace velmora::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Names(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string kTerrain = Fixture("terragen/assimp-RealisticTerrain.ter");
+
+} // namespace
+
+// Each image goes out in the format its suffix names, PNG without a suffix.
+TEST(RenderOutput, ImageFormatFollowsTheSuffix)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const RunResult run = RunRender({ramp, "--height", dir.file("height.BMP"), "--graph", dir.file("graph"),
+                                     "--map", dir.file("map.ppm")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadText(dir.file("height.BMP")).substr(0, 2), "BM");
+    EXPECT_EQ(ReadText(dir.file("graph")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(ReadText(dir.file("map.ppm")).substr(0, 2), "P6");
+
+    const QImage height(QString::fromStdString(dir.file("height.BMP")), "bmp");
+    ASSERT_EQ(height.size(), QSize(257, 257));
+    for (int y = 0; y < 257; ++y)
+        for (int x = 0; x < 257; ++x) {
+            const int v = RampLevel(x, y);
+            ASSERT_EQ(height.pixel(x, y), qRgb(v, v, v)) << x << "," << y;
+        }
+    EXPECT_EQ(QImage(QString::fromStdString(dir.file("graph")), "png").size(), QSize(321, 257));
+    EXPECT_EQ(QImage(QString::fromStdString(dir.file("map.ppm")), "ppm").size(), QSize(257, 257));
+}
+
+TEST(RenderOutput, UnknownSuffixIsAUsageError)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const RunResult run = RunRender({ramp, "--map", dir.file("map.png"), "--graph", dir.file("graph.xyz")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("velmora-render: --graph: ", 0), 0u) << run.err;
+    for (const char* named : {"'.xyz'", "png", "bmp"})
+        EXPECT_NE(run.err.find(named), std::string::npos) << named << " in " << run.err;
+    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ramp.raw"});
+}
+
+// An output naming the input or another output is refused before anything is read or written.
+TEST(RenderOutput, OutputNamingTheInputOrAnotherOutputIsRefused)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const std::string rampBytes = ReadText(ramp);
+    const std::string bmp = dir.file("in.bmp");
+    fs::copy_file(Fixture("bmpsuite/g/rgb24.bmp"), bmp);
+    const std::string bmpBytes = ReadText(bmp);
+    ASSERT_EQ(link(ramp.c_str(), dir.file("hard.png").c_str()), 0);
+    fs::create_symlink(ramp, dir.file("soft.csv"));
+    fs::create_directory(dir.path() / "sub");
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message; // after "velmora-render: "
+    };
+    const Case cases[] = {
+        {{bmp, "--map", bmp}, "--map names the input file '" + bmp + "'"},
+        {{ramp, "--profile", ramp}, "--profile names the input file '" + ramp + "'"},
+        {{ramp, "--height", dir.file("hard.png")}, "--height names the input file '" + dir.file("hard.png") + "'"},
+        {{ramp, "--profile", dir.file("soft.csv")}, "--profile names the input file '" + dir.file("soft.csv") + "'"},
+        {{ramp, "--map", dir.file("x.png"), "--graph", dir.file("x.png")},
+         "--graph names the same file as --map: '" + dir.file("x.png") + "'"},
+        {{ramp, "--map", dir.file("x.png"), "--height", dir.file("sub/../x.png")},
+         "--height names the same file as --map: '" + dir.file("sub/../x.png") + "'"},
+        {{ramp, "--graph", dir.file("g.png"), "--profile", dir.file("./g.png")},
+         "--profile names the same file as --graph: '" + dir.file("./g.png") + "'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const RunResult run = RunRender(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("velmora-render: " + c.message + "; usage: ", 0), 0u) << run.err;
+        EXPECT_EQ(ReadText(ramp), rampBytes);
+        EXPECT_EQ(ReadText(bmp), bmpBytes);
+        EXPECT_EQ(Names(dir.path()),
+                  (std::vector<std::string>{"hard.png", "in.bmp", "ramp.raw", "soft.csv", "sub"}));
+    }
+}
+
+// A write that fails part way exits 1 naming the file and the reason, and leaves neither a cut
+// file nor a changed one.
+TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
+{
+    const auto limitFileSize = [] {
+        // Ignored, SIGXFSZ lets the write fail with EFBIG instead of ending the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    struct Case {
+        const char* name;
+        std::string option;
+        std::string target; // empty: existing.png in the test's folder
+        std::string reason;
+        std::function<void()> inChild;
+    };
+    const Case cases[] = {
+        {"graph to /dev/full", "--graph", "/dev/full", std::strerror(ENOSPC), {}},
+        {"map to /dev/full", "--map", "/dev/full", std::strerror(ENOSPC), {}},
+        {"profile to /dev/full", "--profile", "/dev/full", std::strerror(ENOSPC), {}},
+        {"map over a file, size limit", "--map", "", std::strerror(EFBIG), limitFileSize},
+        {"height over a file, size limit", "--height", "", std::strerror(EFBIG), limitFileSize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string target = c.target.empty() ? dir.file("existing.png") : c.target;
+        WriteText(dir.file("existing.png"), "the previous file\n");
+        const RunResult run = RunRender({kTerrain, c.option, target}, RunSetup{"", c.inChild});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "error: Cannot write file " + target + ": " + c.reason + "\n");
+        EXPECT_EQ(ReadText(dir.file("existing.png")), "the previous file\n");
+        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"existing.png"});
+    }
+}
+
+// A filesystem that fills up: only where this test may mount a small tmpfs.
+TEST(RenderOutput, FullFilesystemLeavesNoPartialFile)
+{
+    TempDir dir;
+    const fs::path small = dir.path() / "small";
+    fs::create_directory(small);
+    if (mount("velmora-test", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); not checked";
+    struct Unmount {
+        const fs::path& at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{small};
+
+    // The terrain's map is larger than the whole filesystem: it runs full part way.
+    const std::string map = (small / "map.png").string();
+    WriteText(map, "the previous map\n");
+    RunResult run = RunRender({kTerrain, "--map", map});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "error: Cannot write file " + map + ": " + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(ReadText(map), "the previous map\n");
+    EXPECT_EQ(Names(small), std::vector<std::string>{"map.png"});
+
+    // Filled to the last byte, even the small graph cannot be written, and no empty file stays.
+    {
+        std::ofstream filler((small / "filler").string(), std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), std::streamsize(block.size())))
+            filler.flush();
+    }
+    const std::string graph = (small / "graph.png").string();
+    run = RunRender({kTerrain, "--graph", graph});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "error: Cannot write file " + graph + ": " + std::strerror(ENOSPC) + "\n");
+    EXPECT_EQ(Names(small), (std::vector<std::string>{"filler", "map.png"}));
+}
+
+// A named pipe is written in place when someone reads it, and refused at once when nobody does.
+TEST(RenderOutput, NamedPipes)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    RunResult run = RunRender({ramp, "--profile", fifo});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "error: Cannot write file " + fifo + ": no process is reading from it\n");
+
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    run = RunRender({ramp, "--line", "0,0,3,0", "--profile", fifo});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    char buffer[256] = {};
+    EXPECT_GT(read(reader, buffer, sizeof buffer - 1), 0);
+    close(reader);
+    EXPECT_STREQ(buffer, "index,x,y,level,height\n0,0,0,0,-15.88\n1,1,0,1,-15.75\n2,2,0,2,-15.63\n");
+    struct stat st {};
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Standard output that takes nothing is a failed write like any other: exit 1 with a message.
+// Files already written stay whole, and none of them receives the text.
+TEST(RenderOutput, StandardOutputFullOrClosed)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const auto closeStdout = [] { close(STDOUT_FILENO); };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        RunSetup setup;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"profile to a full output", {ramp, "--profile", "-"}, RunSetup{"/dev/full", {}}, std::strerror(ENOSPC)},
+        {"text to a full output", {ramp}, RunSetup{"/dev/full", {}}, std::strerror(ENOSPC)},
+        {"profile to a closed output", {ramp, "--profile", "-"}, RunSetup{"", closeStdout}, std::strerror(EBADF)},
+        {"text and a map, closed output", {ramp, "--map", dir.file("map.png")}, RunSetup{"", closeStdout},
+         std::strerror(EBADF)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult run = RunRender(c.args, c.setup);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "error: Cannot write standard output: " + c.reason + "\n");
+    }
+    const QImage map(QString::fromStdString(dir.file("map.png")), "png");
+    EXPECT_EQ(map.size(), QSize(257, 257));
+    EXPECT_EQ(ReadText(dir.file("map.png")).find("Velmora"), std::string::npos);
+}
