@@ -21,8 +21,10 @@ step "programs"
 for program in velmora velmora-render; do
     [[ -x $prefix/bin/$program ]] || fail "no bin/$program"
 done
-version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/velmora" --version) || fail "velmora --version"
-[[ $version =~ ^velmora\ [0-9]+\.[0-9]+ ]] || fail "velmora --version printed '$version'"
+for program in velmora velmora-render; do
+    version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version) || fail "$program --version"
+    [[ $version =~ ^$program\ [0-9]+\.[0-9]+ ]] || fail "$program --version printed '$version'"
+done
 
 step "launcher"
 launcher=$share/applications/velmora.desktop
