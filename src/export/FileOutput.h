@@ -18,7 +18,9 @@ namespace velmora {
 // when no installed image writer knows the suffix.
 std::string ImageFormatOf(const std::string& path);
 
-// True when Qt writes `format` by itself: writing it needs no image plugin.
+// True when Qt writes `format` by itself: writing it needs no image plugin. (Qt still loads
+// every plugin at the first write to ask whether one would rather handle it, unless the
+// program has emptied its library paths, as velmora-render does when it can.)
 bool IsBuiltInImageFormat(const std::string& format);
 
 // Writes the image (opaque RGB, the spare byte dropped) in the format ImageFormatOf(path)

@@ -245,3 +245,22 @@ TEST(RenderOutput, StandardOutputFullOrClosed)
     EXPECT_EQ(map.size(), QSize(257, 257));
     EXPECT_EQ(ReadText(dir.file("map.png")).find("Velmora"), std::string::npos);
 }
+
+// Writing the formats Qt builds in loads no image plugin; a suffix only a plugin writes loads them.
+// The dynamic loader's own trace (LD_DEBUG) shows which libraries were started.
+TEST(RenderOutput, ImagePluginsOnlyWhenASuffixNeedsOne)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const auto pluginsStarted = [&](const std::vector<std::string>& outputs) {
+        std::vector<std::string> args{ramp};
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        const RunResult run = RunRender(args, RunSetup{"", {}, {{"LD_DEBUG", "libs"}}});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_NE(run.err.find("calling init"), std::string::npos) << "no trace from the dynamic loader";
+        return run.err.find("/imageformats/") != std::string::npos;
+    };
+    EXPECT_FALSE(pluginsStarted({"--map", dir.file("map.png"), "--graph", dir.file("graph.bmp"), "--height",
+                                 dir.file("height")}));
+    EXPECT_TRUE(pluginsStarted({"--map", dir.file("map.jpg")}));
+}

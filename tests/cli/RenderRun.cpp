@@ -1,6 +1,7 @@
 #include "RenderRun.h"
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <fstream>
@@ -35,6 +36,12 @@ RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup)
         process.setStandardOutputFile(QString::fromStdString(setup.stdoutFile));
     if (setup.inChild)
         process.setChildProcessModifier(setup.inChild);
+    if (!setup.environment.empty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : setup.environment)
+            environment.insert(QString::fromStdString(name), QString::fromStdString(value));
+        process.setProcessEnvironment(environment);
+    }
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         throw std::runtime_error("cannot start " + program.toStdString() + ": " + process.errorString().toStdString());

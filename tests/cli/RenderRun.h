@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora::test {
@@ -36,6 +37,7 @@ struct RunResult {
 struct RunSetup {
     std::string stdoutFile;             // standard output to this file instead of `out`
     std::function<void()> inChild = {}; // runs in the child just before the program starts
+    std::vector<std::pair<std::string, std::string>> environment = {}; // added to the test's own
 };
 
 // Runs the built velmora-render with the arguments and waits for it.
