@@ -212,7 +212,7 @@ std::string HelpText()
         "\n"
         "Every valued option may also be written --option=value (--water=120).\n"
         "Outputs are replaced only when completely written; an output naming FILE or another\n"
-        "output is refused.\n"
+        "output (other than a device such as /dev/null) is refused.\n"
         "\n"
         "Exit status: 0 done; 1 the file was refused or an output could not be written\n"
         "('error: <message>' on standard error, no partial file left); 2 bad arguments.\n";

@@ -42,6 +42,7 @@ std::vector<NamedOutput> OutputsOf(const RenderArgs& args)
 struct FileIdentity {
     std::optional<std::pair<dev_t, ino_t>> node;
     std::filesystem::path canonical;
+    bool special = false; // an existing device, pipe or socket: written in place, never replaced
 
     bool operator==(const FileIdentity& other) const
     {
@@ -55,6 +56,7 @@ FileIdentity IdentityOf(const std::string& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         identity.node = std::make_pair(st.st_dev, st.st_ino);
+        identity.special = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
         return identity;
     }
     std::error_code error;
@@ -101,7 +103,9 @@ void CheckOutputs(const RenderArgs& args)
         const FileIdentity identity = IdentityOf(outputs[i].path);
         if (identity == input)
             throw UsageError(std::string(outputs[i].option) + " names the input file '" + outputs[i].path + "'");
-        for (std::size_t j = 0; j < seen.size(); ++j)
+        // Two outputs to one device (/dev/null, a terminal) each arrive whole; two to one file
+        // would leave only the last.
+        for (std::size_t j = 0; j < seen.size() && !identity.special; ++j)
             if (identity == seen[j])
                 throw UsageError(std::string(outputs[i].option) + " names the same file as " + outputs[j].option +
                                  ": '" + outputs[i].path + "'");

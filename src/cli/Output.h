@@ -8,7 +8,8 @@ namespace velmora {
 
 // Checks the outputs before anything is read: every image output has a suffix some image
 // writer knows (or none), and no output names the input file or another output (the same
-// file by device and inode, or by canonical path when it does not exist yet).
+// file by device and inode, or by canonical path when it does not exist yet); several outputs
+// may go to one device such as /dev/null.
 // Throws UsageError.
 void CheckOutputs(const RenderArgs& args);
 

@@ -116,6 +116,15 @@ TEST(RenderOutput, OutputNamingTheInputOrAnotherOutputIsRefused)
     }
 }
 
+// Outputs to one device are no clash: each arrives whole.
+TEST(RenderOutput, SeveralOutputsToOneDevice)
+{
+    TempDir dir;
+    const RunResult run = RunRender({WriteRampRaw(dir), "--map", "/dev/null", "--graph", "/dev/null",
+                                     "--profile", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
 // A write that fails part way exits 1 naming the file and the reason, and leaves neither a cut
 // file nor a changed one.
 TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
