@@ -16,8 +16,9 @@ namespace velmora {
 namespace {
 
 // WaterColour's three divisions of v·256 as 16-bit multiply-high steps, (v·m) >> 16, exact for
-// every v = 0..255 (checked below at compile time), so vector paths compute water colours
-// without a table whenever the brightness is the shade itself.
+// every v = 0..255 (checked below at compile time), so the AVX2 path computes water colours
+// without a table whenever the brightness is the shade itself. (Four lanes at a time, reading
+// the table is faster.)
 constexpr int kRedTimes = 25576;   // v·256 / 656
 constexpr int kGreenTimes = 23593; // v·256 / 711
 constexpr int kBlueTimes = 29538;  // v·256 / 568
@@ -83,9 +84,8 @@ void ComposeRowScalar(const std::uint8_t* heightRow, const std::uint8_t* shadeRo
 }
 
 #ifdef __SSE2__
-// Four pixels per step; a step all on land is one copy. Water colours are computed from the shade
-// (kComputed) or read lane by lane from the table.
-template <bool kComputed, bool kAllWater>
+// Four pixels per step; a step all on land is one copy, water colours are read lane by lane.
+template <bool kAllWater>
 void ComposeRowSse2(const std::uint8_t* heightRow, const std::uint8_t* shadeRow, std::uint8_t* out,
                     int count, int T, const WaterTable& colours)
 {
@@ -106,21 +106,9 @@ void ComposeRowSse2(const std::uint8_t* heightRow, const std::uint8_t* shadeRow,
                 continue;
             }
         }
-        __m128i colour;
-        if constexpr (kComputed) {
-            // Each 32-bit lane holds v < 256 in its low half, so the 16-bit multiply-high of the
-            // low halves is v·m >> 16 and that of the zero high halves is 0.
-            const __m128i v = _mm_and_si128(_mm_srli_epi32(shade, 8 * kRedByte), redMask);
-            const __m128i red = _mm_mulhi_epu16(v, _mm_set1_epi32(kRedTimes));
-            const __m128i green = _mm_add_epi32(_mm_mulhi_epu16(v, _mm_set1_epi32(kGreenTimes)), _mm_set1_epi32(40));
-            const __m128i blue = _mm_add_epi32(_mm_mulhi_epu16(v, _mm_set1_epi32(kBlueTimes)), _mm_set1_epi32(99));
-            colour = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(red, 8 * kRedByte), _mm_slli_epi32(green, 8 * kGreenByte)),
-                                  _mm_slli_epi32(blue, 8 * kBlueByte));
-        } else {
-            const std::uint8_t* shadeRed = shadeRow + bpp * x + kRedByte;
-            colour = _mm_setr_epi32(int(colours[shadeRed[0]]), int(colours[shadeRed[bpp]]),
-                                    int(colours[shadeRed[2 * bpp]]), int(colours[shadeRed[3 * bpp]]));
-        }
+        const std::uint8_t* shadeRed = shadeRow + bpp * x + kRedByte;
+        const __m128i colour = _mm_setr_epi32(int(colours[shadeRed[0]]), int(colours[shadeRed[bpp]]),
+                                              int(colours[shadeRed[2 * bpp]]), int(colours[shadeRed[3 * bpp]]));
         const __m128i water = _mm_or_si128(_mm_and_si128(_mm_loadu_si128(target), spare), colour);
         if constexpr (kAllWater)
             _mm_storeu_si128(target, water);
@@ -231,10 +219,7 @@ void ApplyWater(const Image& heights, const Image& shade, Image& display, int T,
     Row row = nullptr;
 #ifdef __SSE2__
     if (path == PixelPath::Sse2) {
-        if (colours.brightnessIsShade)
-            row = allWater ? ComposeRowSse2<true, true> : ComposeRowSse2<true, false>;
-        else
-            row = allWater ? ComposeRowSse2<false, true> : ComposeRowSse2<false, false>;
+        row = allWater ? ComposeRowSse2<true> : ComposeRowSse2<false>;
     } else if (path == PixelPath::Avx2) {
         if (colours.brightnessIsShade)
             row = allWater ? ComposeRowAvx2<true, true> : ComposeRowAvx2<true, false>;
