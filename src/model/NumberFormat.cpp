@@ -1,6 +1,7 @@
 #include "NumberFormat.h"
 
 #include "Error.h"
+#include "Rounding.h" // asserts the 64-bit significand behind the 18 digits below
 
 #include <cctype>
 #include <cmath>
