@@ -12,11 +12,14 @@ namespace velmora {
 namespace {
 
 // Qt's decoder sees the file through this device, so the file is opened once, by name as
-// bytes. The device can be longer than the file by a tail of zero bytes.
+// bytes. The device leaves some ranges of the file out and can go on past its end with zeros.
 class FileDevice final : public QIODevice {
 public:
-    FileDevice(BinaryFile& file, std::uint64_t zeroTail) : file_(file), size_(file.size() + zeroTail)
+    FileDevice(BinaryFile& file, std::uint64_t zeroTail, const std::vector<LeftOut>& leftOut)
+        : file_(file), leftOut_(leftOut), size_(file.size() + zeroTail)
     {
+        for (const LeftOut& range : leftOut_)
+            size_ -= range.length;
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
 
@@ -36,18 +39,36 @@ protected:
         if (pos_ >= size_ || maxSize <= 0)
             return 0;
         const std::size_t n = std::size_t(std::min<std::uint64_t>(std::uint64_t(maxSize), size_ - pos_));
-        std::size_t got = file_.ReadAt(pos_, data, n);
-        if (pos_ + got >= file_.size()) { // the file has ended: the tail reads as zeros
-            std::memset(data + got, 0, n - got);
-            got = n;
+        std::size_t done = 0;
+        while (done < n) {
+            // The file offset of device position pos_ + done, and how far it runs before a left-out range.
+            std::uint64_t at = pos_ + done;
+            std::uint64_t span = n - done;
+            for (const LeftOut& range : leftOut_) {
+                if (at < range.offset) {
+                    span = std::min(span, range.offset - at);
+                    break;
+                }
+                at += range.length;
+            }
+            const std::size_t got = file_.ReadAt(at, data + done, std::size_t(span));
+            done += got;
+            if (got < span) {
+                if (at + got >= file_.size()) { // the file has ended: the tail reads as zeros
+                    std::memset(data + done, 0, n - done);
+                    done = n;
+                }
+                break;
+            }
         }
-        pos_ += got;
-        return qint64(got);
+        pos_ += done;
+        return qint64(done);
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     BinaryFile& file_;
+    const std::vector<LeftOut>& leftOut_;
     std::uint64_t size_;
     std::uint64_t pos_ = 0;
 };
@@ -89,9 +110,10 @@ void CheckPictureSides(const PictureKind& kind, const BinaryFile& file, std::uin
         throw PictureTooLarge(kind, file.path(), width, height);
 }
 
-QImage DecodePicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail)
+QImage DecodePicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail,
+                     const std::vector<LeftOut>& leftOut)
 {
-    FileDevice device(file, zeroTail);
+    FileDevice device(file, zeroTail, leftOut);
     QImageReader reader(&device, kind.qtFormat);
     QSize size = reader.size();
     const QImage::Format format = reader.imageFormat();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -32,11 +33,18 @@ Error PictureTooLarge(const PictureKind& kind, const std::string& path, std::uin
 void CheckPictureSides(const PictureKind& kind, const BinaryFile& file, std::uint64_t width,
                        std::uint64_t height);
 
+// Bytes of the file the decoder does not see: length bytes from offset, inside the file.
+struct LeftOut {
+    std::uint64_t offset;
+    std::uint64_t length;
+};
+
 // Decodes the whole picture in the format Qt announces for it, into an image we allocate
 // ourselves (so Qt's default allocation limit does not apply below kMaxPictureSide) and fill
-// with 0 first. zeroTail bytes past the end of the file read as 0 to the decoder.
-// Throws PictureNotValid for anything the decoder rejects.
-QImage DecodePicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0);
+// with 0 first. The decoder sees the file without the ranges in leftOut (in file order, apart),
+// and then zeroTail bytes of 0. Throws PictureNotValid for anything the decoder rejects.
+QImage DecodePicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0,
+                     const std::vector<LeftOut>& leftOut = {});
 
 // The colour of a decoded pixel as a 32-bit pixel (blue in the lowest byte, then green, red).
 std::uint32_t PictureColor32(const QImage& image, int x, int y);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace velmora {
 
@@ -19,6 +20,24 @@ constexpr std::array<std::uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '
 std::uint32_t U32BigEndian(const std::uint8_t* p)
 {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+// The tRNS chunks before the image data, which the decoder is not shown: alpha plays no part in
+// a level, but Qt would turn the transparent grey of a grey picture black and misread 16-bit
+// colour pictures that have one.
+std::vector<LeftOut> TransparencyChunks(BinaryFile& file)
+{
+    std::vector<LeftOut> chunks;
+    std::array<std::uint8_t, 8> head{}; // length and type
+    for (std::uint64_t at = kSignature.size(); file.ReadAt(at, head.data(), head.size()) == head.size();) {
+        const std::uint64_t whole = 12 + std::uint64_t(U32BigEndian(head.data())); // with type and CRC
+        if (std::memcmp(&head[4], "IDAT", 4) == 0 || at + whole > file.size())
+            break;
+        if (std::memcmp(&head[4], "tRNS", 4) == 0)
+            chunks.push_back({at, whole});
+        at += whole;
+    }
+    return chunks;
 }
 
 // The level of one decoded pixel. 16-bit channels are reduced to their high byte, as the
@@ -55,7 +74,7 @@ void LoadPngFile(Workspace& ws, const std::string& path)
         throw PictureNotValid(kPng);
     CheckPictureSides(kPng, file, U32BigEndian(&head[16]), U32BigEndian(&head[20]));
 
-    const QImage picture = DecodePicture(kPng, file);
+    const QImage picture = DecodePicture(kPng, file, 0, TransparencyChunks(file));
     ws.bmpHeight = StretchPicture(picture, LevelAt);
 }
 

@@ -52,8 +52,9 @@ void PutChunk(Bytes& png, const char* type, const Bytes& data)
 }
 
 // A PNG written here, for the kinds Qt cannot write itself: rows holds each row's bytes as
-// the file stores them, before filtering.
-Bytes PngFromRows(int width, int height, int bitDepth, int colourType, const QByteArray& rows)
+// the file stores them, before filtering; a non-empty transparency becomes a tRNS chunk.
+Bytes PngFromRows(int width, int height, int bitDepth, int colourType, const QByteArray& rows,
+                  const Bytes& transparency = {})
 {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
@@ -61,6 +62,8 @@ Bytes PngFromRows(int width, int height, int bitDepth, int colourType, const QBy
     PutBigEndian32(ihdr, std::uint32_t(height));
     ihdr.insert(ihdr.end(), {std::uint8_t(bitDepth), std::uint8_t(colourType), 0, 0, 0});
     PutChunk(png, "IHDR", ihdr);
+    if (!transparency.empty())
+        PutChunk(png, "tRNS", transparency);
     QByteArray filtered;
     const qsizetype perRow = rows.size() / height;
     filtered.reserve(rows.size() + height);
@@ -76,14 +79,15 @@ Bytes PngFromRows(int width, int height, int bitDepth, int colourType, const QBy
 
 // A PNG of 16-bit samples: samples holds the channel values of every row in file order (grey,
 // or grey and alpha, or red, green and blue).
-Bytes Png16(int width, int height, int colourType, const std::vector<std::uint16_t>& samples)
+Bytes Png16(int width, int height, int colourType, const std::vector<std::uint16_t>& samples,
+            const Bytes& transparency = {})
 {
     QByteArray rows;
     for (const std::uint16_t s : samples) {
         rows.append(char(s >> 8));
         rows.append(char(s & 0xFF));
     }
-    return PngFromRows(width, height, 16, colourType, rows);
+    return PngFromRows(width, height, 16, colourType, rows, transparency);
 }
 
 // The levels of a 2 x 2 picture as the stretch shows them: targets below 128 take source 0.
@@ -160,6 +164,35 @@ TEST(LoadPngFile, EveryKindOfPictureByHand)
         LoadPngFile(ws, row.path);
         EXPECT_EQ(Quadrants(ws.bmpHeight), row.levels);
         EXPECT_EQ(ws.Header, header) << "a PNG leaves the header alone";
+    }
+}
+
+// A tRNS chunk names one grey or colour as transparent. Alpha plays no part in a level, so that
+// pixel keeps its own level and every other pixel too.
+TEST(LoadPngFile, TransparentColourPlaysNoPart)
+{
+    TempDir dir;
+    struct Row {
+        const char* what;
+        Bytes png;
+        std::array<int, 4> levels;
+    };
+    const Row rows[] = {
+        {"8-bit grey, grey 77 transparent",
+         PngFromRows(2, 2, 8, 0, QByteArray("\x00\x4D\xC8\xFF", 4), {0, 77}), {0, 77, 200, 255}},
+        {"16-bit grey, 0x12FF transparent",
+         Png16(2, 2, 0, {0x0000, 0x12FF, 0xFE80, 0xFFFF}, {0x12, 0xFF}), {0x00, 0x12, 0xFE, 0xFF}},
+        // As the 16-bit RGB picture by hand, with its first colour transparent.
+        {"16-bit RGB, the first colour transparent",
+         Png16(2, 2, 2, {0x64FF, 0x96FF, 0xC8FF, 0x0AFF, 0x14FF, 0x1EFF, 0xC880, 0x6480, 0x3280, 0x0000, 0x0000, 0x0000},
+               {0x64, 0xFF, 0x96, 0xFF, 0xC8, 0xFF}),
+         {142, 18, 124, 0}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Workspace ws = FilledWorkspace();
+        EXPECT_NO_THROW(LoadPngFile(ws, dir.Write("transparent.png", row.png)));
+        EXPECT_EQ(Quadrants(ws.bmpHeight), row.levels);
     }
 }
 
