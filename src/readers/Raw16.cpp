@@ -11,8 +11,7 @@ namespace velmora {
 
 namespace {
 
-// The side n of a file of 2 n² bytes, or 0 when the size is not of that form. A side must fit
-// XPts, so larger files are not square height maps of ours either.
+// The side n of a file of 2 n² bytes, or 0 when the size is not of that form.
 std::uint64_t SideOf(std::uint64_t bytes)
 {
     if (bytes == 0 || bytes % 2 != 0)
@@ -23,7 +22,7 @@ std::uint64_t SideOf(std::uint64_t bytes)
         --n;
     while ((n + 1) * (n + 1) <= samples)
         ++n;
-    return n * n == samples && n <= 65535 ? n : 0;
+    return n * n == samples ? n : 0;
 }
 
 } // namespace
@@ -35,6 +34,9 @@ void LoadRaw16File(Workspace& ws, const std::string& path)
     const std::uint64_t n = SideOf(file.size());
     if (n == 0)
         throw Error("16-bit raw file " + path + " is not square: " + std::to_string(file.size()) + " bytes");
+    // A side must fit XPts.
+    if (n > 65535)
+        throw Error("16-bit raw file " + path + " is too large (" + std::to_string(n) + " x " + std::to_string(n) + ")");
     const int side = int(n);
 
     // Only the rows the stretch picks are read, one read each, into one row of memory.

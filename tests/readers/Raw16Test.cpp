@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <filesystem>
 #include <functional>
 
 using namespace velmora;
@@ -107,6 +108,26 @@ TEST(LoadRaw16File, SizesThatAreNotSquareAreRefused)
     const Snapshot before(ws);
     EXPECT_EQ(ErrorMessage([&] { LoadRaw16File(ws, dir.Path("missing.r16")); }),
               "Cannot open file " + dir.Path("missing.r16"));
+    EXPECT_TRUE(Snapshot(ws) == before);
+}
+
+// 65535 points a side is the most XPts holds; a square file with more is refused as too large,
+// not as a file that is not square. Both files are sparse: nothing is written but their size.
+TEST(LoadRaw16File, SidesUpToWhatXPtsHolds)
+{
+    TempDir dir;
+    const std::string largest = dir.Write("largest.r16", {});
+    std::filesystem::resize_file(largest, 2ull * 65535 * 65535);
+    Workspace ws = FilledWorkspace();
+    LoadRaw16File(ws, largest);
+    EXPECT_EQ(ws.Header.XPts, 65535);
+    EXPECT_EQ(ws.Header.YPts, 65535);
+
+    const std::string wider = dir.Write("wider.r16", {});
+    std::filesystem::resize_file(wider, 2ull * 65536 * 65536);
+    const Snapshot before(ws);
+    EXPECT_EQ(ErrorMessage([&] { LoadRaw16File(ws, wider); }),
+              "16-bit raw file " + wider + " is too large (65536 x 65536)");
     EXPECT_TRUE(Snapshot(ws) == before);
 }
 
