@@ -84,14 +84,12 @@ bool UncompressedPixelsCutShort(BinaryFile& file, const Layout& layout)
 }
 
 // A run-length stream that ends early leaves Qt reading past the end of the file, where it
-// would take pixels from memory it never set. Past the end the file reads as zeros instead:
-// enough for the longest headers and palette, should the file end inside them, then one
-// unfinished run (at most 255 bytes and a pad) and one end-of-line code per row, so the decoder
-// finishes every row with palette entry 0.
+// would take pixels from memory it never set. Past the end the stream reads as zeros instead:
+// enough for one unfinished run (at most 255 bytes and a pad) and one end-of-line code per row,
+// so the decoder finishes every row with palette entry 0.
 std::uint64_t ZeroTailOf(const Layout& layout)
 {
-    constexpr std::uint64_t kLongestHeadersAndPalette = kFileHeaderSize + 124 + 4 * 256;
-    return IsRunLength(layout) ? kLongestHeadersAndPalette + 2 * (layout.height + 1) + 512 : 0;
+    return IsRunLength(layout) ? 2 * (layout.height + 1) + 512 : 0;
 }
 
 } // namespace

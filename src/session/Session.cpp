@@ -172,6 +172,16 @@ void Session::Repaint()
     pbxHeightmapPaint(ws_, view_);
 }
 
+std::optional<ProfileSample> Session::SampleAtGraphX(int x) const
+{
+    const std::vector<ProfileSample> samples = Profile();
+    if (samples.empty())
+        return std::nullopt;
+    const auto n = static_cast<long long>(samples.size());
+    const auto nearest = static_cast<long long>(RoundHalfEven(static_cast<long double>(x) * n / kGraphRight));
+    return samples[std::size_t(std::clamp(nearest, 0LL, n - 1))];
+}
+
 std::string Session::WaterLabel(char decimalPoint) const
 {
     return FormatFixed2(SliderToHeight(ws_.Header, water_), decimalPoint);

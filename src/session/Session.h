@@ -93,6 +93,10 @@ public:
     bool RefreshGraph();
     void Repaint();              // the map view repaints
 
+    // The sample drawn nearest graph column x (its index i is drawn at Round(i * 320 / n));
+    // none while no line is sampled.
+    std::optional<ProfileSample> SampleAtGraphX(int x) const;
+
     // SliderToHeight of W, formatted as the water label shows it.
     std::string WaterLabel(char decimalPoint = '.') const;
 

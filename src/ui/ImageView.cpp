@@ -9,29 +9,6 @@
 
 namespace velmora {
 
-namespace {
-
-// Row y of the image into row y of an RGB32 image of the same width.
-void ConvertRow(const Image& image, int y, QImage& out)
-{
-    // Our pixels are blue, green, red, spare in memory: Qt's RGB32 on a little-endian
-    // machine, once the spare byte is forced opaque.
-    auto* row = reinterpret_cast<quint32*>(out.scanLine(y));
-    std::memcpy(row, image.scanLine(y), std::size_t(image.width()) * Image::kBytesPerPixel);
-    for (int x = 0; x < image.width(); ++x)
-        row[x] |= 0xFF000000u;
-}
-
-} // namespace
-
-QImage ToQImage(const Image& image)
-{
-    QImage out(image.width(), image.height(), QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-        ConvertRow(image, y, out);
-    return out;
-}
-
 ImageView::ImageView(const Image& image, QWidget* parent)
     : QWidget(parent), image_(image)
 {
@@ -60,8 +37,12 @@ void ImageView::ConvertChangedRows()
     for (int y = 0; y < image_.height(); ++y) {
         if (!rowChanged(y))
             continue;
-        std::memcpy(converted_.scanLine(y), image_.scanLine(y), rowBytes);
-        ConvertRow(image_, y, shown_);
+        int end = y + 1; // a band of changed rows converted at once
+        while (end < image_.height() && rowChanged(end))
+            ++end;
+        std::memcpy(converted_.scanLine(y), image_.scanLine(y), rowBytes * std::size_t(end - y));
+        CopyToQImage(image_, QRect(0, y, image_.width(), end - y), shown_);
+        y = end;
     }
 }
 
@@ -143,6 +124,11 @@ void ImageView::mousePressEvent(QMouseEvent* event)
 void ImageView::mouseMoveEvent(QMouseEvent* event)
 {
     mouseEvent(*event, PixelAt(ExactPosition(*event)));
+}
+
+void ImageView::leaveEvent(QEvent*)
+{
+    emit left();
 }
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/QtImage.h"
 #include "model/Image.h"
 
 #include <QImage>
@@ -26,12 +27,14 @@ signals:
     void pressed(Qt::MouseButton button, QPoint at);
     void moved(QPoint at);
     void released(Qt::MouseButton button);
+    void left(); // the pointer left the view
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -48,8 +51,5 @@ private:
 
 // The pixel of a drawing area that contains a mouse position (rounded down, never to nearest).
 QPoint PixelAt(QPointF position);
-
-// The image as Qt shows it: opaque RGB, whatever the spare byte of each pixel holds.
-QImage ToQImage(const Image& image);
 
 } // namespace velmora

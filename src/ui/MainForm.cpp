@@ -48,7 +48,7 @@ void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text)
 }
 
 TfrmMain::TfrmMain(QWidget* parent)
-    : QMainWindow(parent), openDialog_(ShowOpenDialog), errorBox_(ShowErrorBox)
+    : QMainWindow(parent), openDialog_(ShowOpenDialog), errorBox_(ShowErrorBox), saveDialog_(ShowSaveDialog)
 {
     CreateControls();
     setAcceptDrops(true);
@@ -118,6 +118,13 @@ void TfrmMain::WireEvents()
     connect(itmRelief, &QAction::triggered, this, &TfrmMain::itmReliefClick);
     connect(itmWater, &QAction::triggered, this, &TfrmMain::itmWaterClick);
     connect(itmScaledWater, &QAction::triggered, this, &TfrmMain::itmScaledWaterClick);
+    connect(pbxSlope, &QWidget::customContextMenuRequested, this, &TfrmMain::pbxSlopeContextMenu);
+    connect(pbxSlope, &ImageView::moved, this, &TfrmMain::pbxSlopeMouseMove);
+    connect(pbxSlope, &ImageView::left, this, &TfrmMain::pbxSlopeLeave);
+    connect(itmCopyProfile, &QAction::triggered, this, &TfrmMain::itmCopyProfileClick);
+    connect(itmSaveProfile, &QAction::triggered, this, &TfrmMain::itmSaveProfileClick);
+    connect(itmSaveGraph, &QAction::triggered, this, &TfrmMain::itmSaveGraphClick);
+    connect(itmSaveMap, &QAction::triggered, this, &TfrmMain::itmSaveMapClick);
 }
 
 void TfrmMain::itmOpenClick()

@@ -31,6 +31,10 @@ public:
     // entry `filter` of its filter list chosen (empty: the first); an empty path means the user
     // cancelled. On a choice, `filter` holds the entry the user chose.
     using OpenDialog = std::function<QString(QWidget* parent, const QString& folder, QString& filter)>;
+    // Asks where to save a file: dialog title, filter and suggested file name; an empty path
+    // means the user cancelled. The dialog asks before a chosen file is overwritten.
+    using SaveDialog = std::function<QString(QWidget* parent, const QString& title, const QString& filter,
+                                             const QString& name)>;
     // Shows a failure: caption (the application title) and the text with its final period.
     using ErrorBox = std::function<void(QWidget* parent, const QString& caption, const QString& text)>;
 
@@ -39,6 +43,7 @@ public:
 
     void setOpenDialog(OpenDialog dialog) { openDialog_ = std::move(dialog); }
     void setErrorBox(ErrorBox box) { errorBox_ = std::move(box); }
+    void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
     // The open command on a path that came from elsewhere than the dialog (the command line, a
     // drop), run once the event loop is idle: a refusal box then shows over the window, and a
@@ -85,6 +90,16 @@ private:
     void itmReliefClick(bool checked);
     void itmWaterClick(bool checked);
     void itmScaledWaterClick(bool checked);
+    void pbxSlopeContextMenu(QPoint at);                            // MainFormProfile.cpp
+    void pbxSlopeMouseMove(QPoint at);
+    void pbxSlopeLeave();
+    void itmCopyProfileClick();
+    void itmSaveProfileClick();
+    void itmSaveGraphClick();
+    void itmSaveMapClick();
+    // Asks for a path and, when the user chose one, writes the file there with `write`.
+    void SaveAs(const QString& title, const QString& filter, const QString& name,
+                const std::function<void(const std::string& path)>& write);
 
     // Every way in to the open command ends here: the dialog, the recent list, the command line, a drop.
     void OpenFile(const QString& path);
@@ -118,6 +133,7 @@ private:
     QString applicationTitle_ = startTitle_;
     OpenDialog openDialog_;
     ErrorBox errorBox_;
+    SaveDialog saveDialog_;
     OpenHistory history_;
 
     // Widgets, owned by their Qt parents.
@@ -141,6 +157,11 @@ private:
     QAction* itmWater = nullptr;
     QAction* itmScaledWater = nullptr;
     QTimer* tmrWaterDelay = nullptr;
+    QMenu* mnuGraph = nullptr; // the graph area's context menu
+    QAction* itmCopyProfile = nullptr;
+    QAction* itmSaveProfile = nullptr;
+    QAction* itmSaveGraph = nullptr;
+    QAction* itmSaveMap = nullptr;
 };
 
 // The open dialog of the window: existing files of the four kinds Velmora reads.
@@ -148,6 +169,9 @@ QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter);
 
 // The local file a drop brings: the first one when it holds several, empty when it holds none.
 QString DroppedFile(const QMimeData& data);
+
+// The save dialog of the window: asks before it lets the user choose an existing file.
+QString ShowSaveDialog(QWidget* parent, const QString& title, const QString& filter, const QString& name);
 
 // The error box of the window: a critical message box with an OK button.
 void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text);

@@ -135,6 +135,12 @@ void TfrmMain::CreateMenu()
     itmClearRecent = MenuItem(itmRecent, "itmClearRecent", "&Clear List", {});
     QAction* itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
     itmInfo->setEnabled(false);
+    // The profile and the two pictures as files; the graph's context menu offers the same entries.
+    QMenu* itmExport = itmFile->addMenu("&Export");
+    itmExport->setObjectName("itmExport");
+    itmSaveProfile = MenuItem(itmExport, "itmSaveProfile", "Save Profile as CSV...", {});
+    itmSaveGraph = MenuItem(itmExport, "itmSaveGraph", "Save Graph Image...", {});
+    itmSaveMap = MenuItem(itmExport, "itmSaveMap", "Save Map Image...", {});
     itmFile->addSeparator()->setObjectName("itmBreak1");
     itmExit = MenuItem(itmFile, "itmExit", "E&xit", QKeySequence(Qt::ALT | Qt::Key_F4));
     // Ctrl+Q as well, the usual quit key here; the menu shows the first.
@@ -201,6 +207,13 @@ void TfrmMain::CreateSlopeGraphPanel()
     pbxSlope = new ImageView(session_.graph(), pnlSlopeGraph);
     pbxSlope->setObjectName("pbxSlope");
     pbxSlope->move(48, 8);
+    // The right button opens the profile's context menu; moves without a button feed its tooltip.
+    pbxSlope->setContextMenuPolicy(Qt::CustomContextMenu);
+    pbxSlope->setMouseTracking(true);
+    mnuGraph = new QMenu(pbxSlope);
+    mnuGraph->setObjectName("mnuGraph");
+    itmCopyProfile = MenuItem(mnuGraph, "itmCopyProfile", "Copy Profile as CSV", {});
+    mnuGraph->addActions({itmSaveProfile, itmSaveGraph, itmSaveMap});
 
     trkMarker = new ThinTrackBar(Qt::Horizontal, pnlSlopeGraph);
     trkMarker->setObjectName("trkMarker");

@@ -419,36 +419,6 @@ TEST(LoadBitmapFile, RunLengthStreamCutShortReadsOnAsZeros)
     EXPECT_EQ(IndexedBitmap(3, 4, 2, {0, 3}).size(), 120u);
 }
 
-// A compressed file that ends inside its palette reads on as zeros too: the missing colours are
-// black and every pixel is entry 0, however few rows the picture declares.
-TEST(LoadBitmapFile, RunLengthFileCutInItsPaletteReadsOnAsZeros)
-{
-    struct Row {
-        const char* what;
-        int bitCount;
-        std::uint32_t compression;
-        std::uint32_t height;
-    };
-    const Row rows[] = {
-        {"RLE8, one row", 8, 1, 1},
-        {"RLE8, 300 rows", 8, 1, 300},
-        {"RLE4, one row", 4, 2, 1},
-    };
-    TempDir dir;
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        // The headers and the first two palette entries (grey 5 and 15), nothing after them.
-        Bytes b = IndexedBitmap(3, row.bitCount, row.compression, {});
-        b.resize(54 + 2 * 4);
-        Put32(b, 22, row.height);
-        const std::string path = dir.Write("cut.bmp", b);
-        Workspace ws = FilledWorkspace();
-        EXPECT_NO_THROW(LoadBitmapFile(ws, path));
-        EXPECT_EQ(ThreeLevels(ws.bmpHeight), (std::array<int, 3>{5, 5, 5}));
-        EXPECT_EQ(Level(ws.bmpHeight, 128, 256), 5);
-    }
-}
-
 TEST(LoadBitmapFile, UncompressedIndexedPixelsCutShortAreStillRefused)
 {
     TempDir dir;

@@ -39,7 +39,7 @@ inline void UseTemporarySettings()
 }
 Q_COREAPP_STARTUP_FUNCTION(UseTemporarySettings)
 
-// The real main window with its open dialog and error box replaced: the dialog answers with
+// The real main window with its open and save dialogs and error box replaced: the dialog answers with
 // the queued paths (an empty one cancels), choosing the queued filters while any are left, and
 // records where it started; the error box records what it would show.
 struct Window {
@@ -51,9 +51,15 @@ struct Window {
     QStringList dialogFilters;
     QStringList errors;
     QStringList errorCaptions;
+    QStringList saveAnswers; // the save dialog's answers in turn; none left cancels
+    QStringList saveTitles;  // the titles it was shown with
 
     Window()
     {
+        form.setSaveDialog([this](QWidget*, const QString& title, const QString&, const QString&) {
+            saveTitles << title;
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        });
         form.setOpenDialog([this](QWidget*, const QString& folder, QString& filter) {
             ++dialogShown;
             dialogFolders << folder;

@@ -1,0 +1,106 @@
+// The profile at hand: the graph area's context menu, the Export menu and the hover tooltip.
+#include "MainForm.h"
+
+#include "ImageView.h"
+#include "RegionalFormat.h"
+#include "export/FileOutput.h"
+#include "export/ProfileCsv.h"
+#include "model/NumberFormat.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QToolTip>
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+// What the tooltip says about one sample: where it lies, its level and height (as the Z readout
+// shows heights), and how far it is from the line's start in map pixels.
+QString SampleTip(const ProfileSample& sample, Point start)
+{
+    const long double dx = sample.at.x - start.x;
+    const long double dy = sample.at.y - start.y;
+    return QStringLiteral("Sample %1\nPosition: %2, %3\nLevel: %4\nHeight: %5\nDistance: %6")
+        .arg(sample.index)
+        .arg(sample.at.x)
+        .arg(sample.at.y)
+        .arg(sample.level)
+        .arg(WithRegionalDecimalPoint(FormatFixed2(sample.height)),
+             WithRegionalDecimalPoint(FormatFixed2(std::sqrt(dx * dx + dy * dy))));
+}
+
+} // namespace
+
+QString ShowSaveDialog(QWidget* parent, const QString& title, const QString& filter, const QString& name)
+{
+    return QFileDialog::getSaveFileName(parent, title, name, filter);
+}
+
+void TfrmMain::pbxSlopeContextMenu(QPoint at)
+{
+    mnuGraph->popup(pbxSlope->mapToGlobal(at));
+}
+
+// The tooltip follows the pointer from sample to sample.
+void TfrmMain::pbxSlopeMouseMove(QPoint at)
+{
+    Guarded([&] {
+        const std::optional<ProfileSample> sample = session_.SampleAtGraphX(at.x());
+        if (!sample) {
+            QToolTip::hideText();
+            return;
+        }
+        // A tip with a rect of the pointer's pixel is placed again once the pointer leaves it.
+        QToolTip::showText(pbxSlope->mapToGlobal(at), SampleTip(*sample, session_.workspace().ptLineStart),
+                           pbxSlope, QRect(at, QSize(1, 1)));
+    });
+}
+
+void TfrmMain::pbxSlopeLeave()
+{
+    QToolTip::hideText();
+}
+
+void TfrmMain::itmCopyProfileClick()
+{
+    Guarded([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(ProfileCsv(session_.Profile()))); });
+}
+
+void TfrmMain::itmSaveProfileClick()
+{
+    SaveAs(QStringLiteral("Save Profile as CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("profile.csv"),
+           [&](const std::string& path) { WriteTextFile(ProfileCsv(session_.Profile()), path); });
+}
+
+// The pictures exactly as the window shows them: the graph, and the map with its overlay.
+void TfrmMain::itmSaveGraphClick()
+{
+    SaveAs(QStringLiteral("Save Graph Image"), QStringLiteral("PNG images (*.png)"), QStringLiteral("graph.png"),
+           [&](const std::string& path) { WriteImageFile(session_.graph(), path); });
+}
+
+void TfrmMain::itmSaveMapClick()
+{
+    SaveAs(QStringLiteral("Save Map Image"), QStringLiteral("PNG images (*.png)"), QStringLiteral("map.png"),
+           [&](const std::string& path) { WriteImageFile(session_.view(), path); });
+}
+
+// Nothing is written unless the user chose a path; a failed write leaves any file there as it was.
+void TfrmMain::SaveAs(const QString& title, const QString& filter, const QString& name,
+                      const std::function<void(const std::string& path)>& write)
+{
+    Guarded([&] {
+        const QString path = saveDialog_(this, title, filter, name);
+        if (path.isEmpty())
+            return;
+        write(QFile::encodeName(path).toStdString());
+    });
+}
+
+} // namespace velmora
