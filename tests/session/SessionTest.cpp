@@ -176,6 +176,39 @@ TEST(Session, TypedCoordinatesMoveTheOverlayButNotTheGraph)
     EXPECT_EQ(session.fields(), (LineFields{50, 60, 7, 128}));
 }
 
+// The sample under a graph column is the one drawn nearest it; columns beyond either end
+// give the end samples, and before any line is sampled there is none.
+TEST(Session, SampleAtGraphXIsTheSampleDrawnNearest)
+{
+    Session session;
+    EXPECT_FALSE(session.SampleAtGraphX(10).has_value());
+    struct Row {
+        Point start, end;
+        int x;
+        int index;
+    };
+    const Row rows[] = {
+        {{0, 0}, {0, 200}, 0, 0},     // 200 samples, sample i drawn at Round(1.6 i)
+        {{0, 0}, {0, 200}, 160, 100},
+        {{0, 0}, {0, 200}, 2, 1},     // 1.25 rounds to 1
+        {{0, 0}, {0, 200}, 320, 199}, // past the last sample, drawn at 318
+        {{0, 0}, {0, 200}, -7, 0},
+        {{0, 0}, {0, 200}, 400, 199},
+        {{5, 5}, {5, 5}, 0, 0},       // one sample
+        {{5, 5}, {5, 5}, 320, 0},
+        {{0, 0}, {4, 0}, 40, 0},      // 4 samples at 0, 80, 160, 240: 40 is halfway, half to even
+        {{0, 0}, {4, 0}, 120, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "line to " << row.end.x << "," << row.end.y << " at x " << row.x);
+        session.SetLineEnds(row.start, row.end);
+        const auto sample = session.SampleAtGraphX(row.x);
+        ASSERT_TRUE(sample.has_value());
+        EXPECT_EQ(sample->index, row.index);
+        EXPECT_EQ(sample->at, session.Profile()[std::size_t(row.index)].at);
+    }
+}
+
 // A repaint draws the graph only when the line changed without a redraw (typed coordinates,
 // both ends at once); what it draws is what a redraw draws.
 TEST(Session, RefreshDrawsTheGraphOnlyAfterAnUndrawnChange)
