@@ -171,9 +171,9 @@ std::string HelpText()
 {
     return UsageLine() + "\n"
         "\n"
-        "Opens FILE as Velmora's open command does (.ter Terragen, .bmp bitmap, anything else\n"
-        "raw 257 x 257 bytes), then lays the profile line, places the marker and draws the slope\n"
-        "graph. Prints the caption '<file name> - Velmora', then 'water: <height>', then one line\n"
+        "Opens FILE as Velmora's open command does (.ter Terragen, .bmp bitmap, .png PNG height\n"
+        "map, .r16 16-bit raw, anything else raw 257 x 257 bytes), then lays the profile line,\n"
+        "places the marker and draws the slope graph. Prints the caption '<file name> - Velmora', then 'water: <height>', then one line\n"
         "'X: <x>  Y: <y>  Z: <height>' per --at. Control characters in the file name are shown\n"
         "escaped ('\\n', '\\t', '\\r', others '\\xHH').\n"
         "\n"

@@ -1,7 +1,5 @@
 #include "PickedRows.h"
 
-#include "model/Stretch.h"
-#include "model/Workspace.h"
 
 #include <algorithm>
 

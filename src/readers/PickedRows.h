@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BinaryFile.h"
+#include "model/Stretch.h"
+#include "model/Workspace.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +23,25 @@ public:
 
     // The bytes of picture row y (0 the top), or nullptr when the file ends before its end.
     const std::uint8_t* Read(int y);
+
+    // Every map pixel of the stretch onto 257 x 257 with the bytes of the sample it takes from a
+    // grid `columns` samples wide, `sampleBytes` each: pixel(x, y, sample). Each picked row is
+    // read once; when the file ends before one, what `cut()` returns is thrown.
+    template <class Pixel, class Cut>
+    void ForEachPickedSample(int columns, std::size_t sampleBytes, Pixel pixel, Cut cut)
+    {
+        const std::uint8_t* row = nullptr;
+        int loadedRow = -1;
+        ForEachStretchedPixel(columns, rows_, kMapSize, kMapSize, [&](int x, int y, int sx, int sy) {
+            if (sy != loadedRow) {
+                row = Read(sy);
+                if (!row)
+                    throw cut();
+                loadedRow = sy;
+            }
+            pixel(x, y, row + std::size_t(sx) * sampleBytes);
+        });
+    }
 
 private:
     std::uint64_t OffsetOf(int y) const;

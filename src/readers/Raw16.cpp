@@ -3,7 +3,6 @@
 #include "BinaryFile.h"
 #include "PickedRows.h"
 #include "model/Error.h"
-#include "model/Stretch.h"
 
 #include <cmath>
 
@@ -42,18 +41,11 @@ void LoadRaw16File(Workspace& ws, const std::string& path)
     // Only the rows the stretch picks are read, one read each, into one row of memory.
     PickedRows rows(file, 0, std::size_t(n) * 2, side, false);
     Image height(kMapSize, kMapSize);
-    const std::uint8_t* row = nullptr;
-    int loadedRow = -1;
-    ForEachStretchedPixel(side, side, kMapSize, kMapSize, [&](int x, int y, int sx, int sy) {
-        if (sy != loadedRow) {
-            row = rows.Read(sy);
-            if (!row)
-                throw Error("16-bit raw file " + path + " could not be read");
-            loadedRow = sy;
-        }
+    rows.ForEachPickedSample(
+        side, 2,
         // Little-endian: the high byte is the second of each pair.
-        SetGrey(height, x, y, row[std::size_t(sx) * 2 + 1]);
-    });
+        [&](int x, int y, const std::uint8_t* sample) { SetGrey(height, x, y, sample[1]); },
+        [&] { return Error("16-bit raw file " + path + " could not be read"); });
 
     TTerrainHeader header;
     header.Size = std::int16_t(side - 1);

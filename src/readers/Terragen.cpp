@@ -3,7 +3,6 @@
 #include "BinaryFile.h"
 #include "PickedRows.h"
 #include "model/Error.h"
-#include "model/Stretch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,18 +38,10 @@ Image ReadElevations(BinaryFile& file, const TTerrainHeader& header, std::uint64
     // The first row in the file is the bottom row of the picture.
     PickedRows rows(file, dataOffset, std::size_t(header.XPts) * 2, header.YPts, true);
     Image result(kMapSize, kMapSize);
-    const std::uint8_t* row = nullptr;
-    int loadedRow = -1;
-    ForEachStretchedPixel(header.XPts, header.YPts, kMapSize, kMapSize,
-                          [&](int x, int y, int sx, int sy) {
-                              if (sy != loadedRow) {
-                                  row = rows.Read(sy);
-                                  if (!row)
-                                      throw Truncated(file);
-                                  loadedRow = sy;
-                              }
-                              SetGrey(result, x, y, LevelOfSample(SampleAt(&row[std::size_t(sx) * 2])));
-                          });
+    rows.ForEachPickedSample(
+        header.XPts, 2,
+        [&](int x, int y, const std::uint8_t* sample) { SetGrey(result, x, y, LevelOfSample(SampleAt(sample))); },
+        [&] { return Truncated(file); });
     return result;
 }
 
