@@ -1,5 +1,8 @@
 #include "Arguments.h"
 
+#include "model/Workspace.h"
+#include "session/Session.h"
+
 #include <charconv>
 #include <cstddef>
 
@@ -16,6 +19,11 @@ std::optional<int> ToInt(const std::string& text)
     if (text.empty() || ec != std::errc() || end != last)
         return std::nullopt;
     return value;
+}
+
+std::string PointsText(Point a, Point b)
+{
+    return std::to_string(a.x) + "," + std::to_string(a.y) + "," + std::to_string(b.x) + "," + std::to_string(b.y);
 }
 
 // Exactly `count` integers separated by commas, or nothing.
@@ -173,16 +181,17 @@ std::string HelpText()
         "\n"
         "Opens FILE as Velmora's open command does (.ter Terragen, .bmp bitmap, .png PNG height\n"
         "map, .r16 16-bit raw, anything else raw 257 x 257 bytes), then lays the profile line,\n"
-        "places the marker and draws the slope graph. Prints the caption '<file name> - Velmora', then 'water: <height>', then one line\n"
-        "'X: <x>  Y: <y>  Z: <height>' per --at. Control characters in the file name are shown\n"
-        "escaped ('\\n', '\\t', '\\r', others '\\xHH').\n"
+        "places the marker and draws the slope graph. Prints the caption '<file name> - " +
+        std::string(kApplicationTitle) + "',\n"
+        "then 'water: <height>', then one line 'X: <x>  Y: <y>  Z: <height>' per --at.\n"
+        "Control characters in the file name are shown escaped ('\\n', '\\t', '\\r', others '\\xHH').\n"
         "\n"
         "  --water W             water slider position, 0 (top, all water) .. 256 (none); default 256\n"
         "  --no-relief           compose the map from the plain heights instead of the relief shade\n"
         "  --no-scaled-water     tint water by its shade as it is, without spreading the submerged\n"
         "                        shades over the whole blue range\n"
         "  --line X1,Y1,X2,Y2    profile line from (X1,Y1) to (X2,Y2); coordinates -99..256, larger\n"
-        "                        ones become 256; default 128,256,128,128\n"
+        "                        ones become 256; default " + PointsText(kStartLineStart, kStartLineEnd) + "\n"
         "  --marker P            marker position along the line, 0 or above; above the line's\n"
         "                        sample count it stays at the end point; default 0\n"
         "  --map OUT.png         the map view (257 x 257): display image with the line and crosses\n"
