@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QWindow>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,12 +63,16 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// The user a superuser acts as to meet a folder it may not write to.
+constexpr uid_t kOrdinaryUser = 65534;
+
 // A superuser writes into any folder: while this lives, the process acts as an ordinary user
-// (the saved user id brings the rights back when it goes). Does nothing for an ordinary user.
+// (the saved user id brings the rights back when it goes). Does nothing for an ordinary user,
+// nor where the superuser cannot change its id (a user namespace that maps no other id).
 class WithoutSuperuserRights {
 public:
     WithoutSuperuserRights()
-        : dropped_(geteuid() == 0 && seteuid(65534) == 0)
+        : dropped_(geteuid() == 0 && seteuid(kOrdinaryUser) == 0)
     {
     }
     ~WithoutSuperuserRights()
@@ -81,6 +86,12 @@ public:
 private:
     bool dropped_;
 };
+
+// Whether this process, as it acts now, may write to `path`.
+bool MayWrite(const QString& path)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
 
 } // namespace
 
@@ -235,12 +246,20 @@ private slots:
         } else {
             const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
                                   | QFile::ReadOther | QFile::ExeOther;
+            // The file is the user's own, only the folder is closed to them (checked below).
+            if (geteuid() == 0 && chown(QFile::encodeName(path).constData(), kOrdinaryUser, gid_t(-1)) != 0)
+                qWarning("cannot give %s to an ordinary user", qPrintable(path));
             QVERIFY(QFile::setPermissions(folder.path(), readOnly));
+            bool folderClosed = false;
             {
                 const WithoutSuperuserRights user;
-                w->item(qPrintable(item))->trigger();
+                folderClosed = !MayWrite(folder.path()) && MayWrite(path);
+                if (folderClosed)
+                    w->item(qPrintable(item))->trigger();
             }
             QVERIFY(QFile::setPermissions(folder.path(), readOnly | QFile::WriteOwner));
+            if (!folderClosed)
+                QSKIP("this process writes into any folder and cannot act as an ordinary user here");
         }
         QCOMPARE(w->errors.size(), 1);
         QVERIFY2(w->errors[0].startsWith(QStringLiteral("Cannot write file ") + path), qPrintable(w->errors[0]));
