@@ -164,7 +164,7 @@ private:
     QAction* itmSaveMap = nullptr;
 };
 
-// The open dialog of the window: existing files of the four kinds Velmora reads.
+// The open dialog of the window: existing files of the kinds Velmora reads, or any file.
 QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter);
 
 // The local file a drop brings: the first one when it holds several, empty when it holds none.
