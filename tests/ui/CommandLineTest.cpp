@@ -3,7 +3,10 @@
 #include "CommandLine.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace velmora;
 
@@ -12,16 +15,27 @@ Q_DECLARE_METATYPE(CommandLine::Action)
 class CommandLineTest : public QObject {
     Q_OBJECT
 
-    // The program without any display to connect to.
-    static QProcessEnvironment NoDisplay()
+    QTemporaryDir dir;
+
+    // The program without any display to connect to. Without one it aborts: it leaves no core
+    // file, and runs in a folder of the test's own all the same.
+    void startWithoutADisplay(QProcess& velmora, const QStringList& arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
-        return env;
+        velmora.setProcessEnvironment(env);
+        velmora.setWorkingDirectory(dir.path());
+        velmora.setChildProcessModifier([] {
+            const rlimit none{0, 0};
+            setrlimit(RLIMIT_CORE, &none);
+        });
+        velmora.start(QStringLiteral(VELMORA_PROGRAM), arguments);
     }
 
 private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
     void parse_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -78,8 +92,7 @@ private slots:
         QFETCH(QString, out);
         QFETCH(QString, err);
         QProcess velmora;
-        velmora.setProcessEnvironment(NoDisplay());
-        velmora.start(QStringLiteral(VELMORA_PROGRAM), arguments);
+        startWithoutADisplay(velmora, arguments);
         QVERIFY(velmora.waitForFinished(30000));
         QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
         QTEST(velmora.exitCode(), "exitCode");
@@ -100,8 +113,7 @@ private slots:
     void startingTheWindowNeedsADisplay()
     {
         QProcess velmora;
-        velmora.setProcessEnvironment(NoDisplay());
-        velmora.start(QStringLiteral(VELMORA_PROGRAM), QStringList{});
+        startWithoutADisplay(velmora, {});
         QVERIFY(velmora.waitForFinished(30000));
         QVERIFY(velmora.exitStatus() == QProcess::CrashExit || velmora.exitCode() != 0);
     }
