@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps test-deps build run test bench fuzz clean
+.PHONY: all deps test-deps build sanitize-build run test bench fuzz valgrind clean
 
 all: build
 
@@ -21,8 +21,24 @@ build: deps
 run: build
 	$(BUILD)/bin/velmora
 
-test: test-deps build
+test: test-deps build sanitize-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(SAN_BUILD) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The whole suite a second time, built by clang with AddressSanitizer, UndefinedBehaviorSanitizer
+# and LeakSanitizer: the first finding ends the process with exit status 86, so no test that
+# expects a plain failure (exit 1) can mistake it for one. Only leaks inside system libraries
+# are suppressed, each for a stated reason.
+SAN_BUILD ?= build-san
+SAN_FLAGS = -O1 -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
+SAN_ENV = ASAN_OPTIONS=exitcode=86:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
+  UBSAN_OPTIONS=exitcode=86:print_stacktrace=1 \
+  LSAN_OPTIONS=exitcode=86:suppressions=$(CURDIR)/.ci/lsan-suppressions.txt:print_suppressions=0
+sanitize-build: deps
+	scripts/install-deps sanitize
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(SAN_BUILD) -j $(JOBS)
 
 # Google Benchmark comes with the build; bench/compare-gdal.sh installs what it uses itself.
 bench: build
@@ -43,4 +59,4 @@ fuzz:
 	  $(FUZZ_BUILD)/corpus ../shared/fixtures/bmpsuite/g ../shared/fixtures/bmpsuite/b
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
