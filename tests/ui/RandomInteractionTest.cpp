@@ -62,15 +62,30 @@ struct Shown {
     {
     }
 
-    bool operator==(const Shown& o) const
+    // The names of what differs, empty when nothing does.
+    QStringList Differences(const Shown& o) const
     {
-        return caption == o.caption && title == o.title && label == o.label && fields == o.fields
-            && marker == o.marker && markerMax == o.markerMax && water == o.water && view == o.view
-            && graph == o.graph && ws.bmpHeight == o.ws.bmpHeight && ws.bmpRelief == o.ws.bmpRelief
-            && ws.bmpDisplay == o.ws.bmpDisplay && ws.Header == o.ws.Header
-            && ws.ptLineStart == o.ws.ptLineStart && ws.ptLineEnd == o.ws.ptLineEnd
-            && ws.ptMarker == o.ws.ptMarker && ws.Marker == o.ws.Marker && ws.SampleCount == o.ws.SampleCount
-            && ws.Samples == o.ws.Samples && ws.ReliefFactor == o.ws.ReliefFactor;
+        QStringList d;
+        const auto check = [&d](bool same, const char* what) {
+            if (!same)
+                d << QLatin1String(what);
+        };
+        check(caption == o.caption, "caption");
+        check(title == o.title, "title");
+        check(label == o.label, "water label");
+        check(fields == o.fields, "fields");
+        check(marker == o.marker && markerMax == o.markerMax, "marker slider");
+        check(water == o.water, "water slider");
+        check(view == o.view, "view");
+        check(graph == o.graph, "graph");
+        check(ws.bmpHeight == o.ws.bmpHeight && ws.bmpRelief == o.ws.bmpRelief && ws.bmpDisplay == o.ws.bmpDisplay,
+              "images");
+        check(ws.Header == o.ws.Header && ws.ReliefFactor == o.ws.ReliefFactor, "header");
+        check(ws.ptLineStart == o.ws.ptLineStart && ws.ptLineEnd == o.ws.ptLineEnd && ws.ptMarker == o.ws.ptMarker
+                  && ws.Marker == o.ws.Marker,
+              "line");
+        check(ws.SampleCount == o.ws.SampleCount && ws.Samples == o.ws.Samples, "samples");
+        return d;
     }
 };
 
@@ -119,14 +134,24 @@ class RandomInteractionTest : public QObject {
     template <class T, std::size_t N>
     const T& PickOf(const T (&items)[N]) { return items[Pick(int(N))]; }
 
+    // Mostly on the target, sometimes on its neighbours or off the window, never on the menu bar:
+    // a menu opened there leads to the real dialogs and boxes, which wait for a person.
     QPoint Anywhere(QWidget* target)
     {
-        // Mostly on the target, sometimes on its neighbours or off the window.
         // One draw per statement: the order in which arguments are evaluated differs by compiler.
         const QRect r = Chance(75) ? target->rect() : target->rect().adjusted(-60, -60, 60, 60);
         const int x = r.left() + Pick(r.width());
         const int y = r.top() + Pick(r.height());
-        return QPoint(x, y);
+        const int belowMenu = w->form.centralWidget()->geometry().top() - target->mapTo(&w->form, QPoint(x, y)).y();
+        return QPoint(x, belowMenu > 0 ? y + belowMenu : y);
+    }
+
+    // The widget a press at `at` on `target` reaches.
+    QWidget* Receiver(QWidget* target, QPoint at) const
+    {
+        if (QWidget* grabber = QWidget::mouseGrabber())
+            return grabber;
+        return w->form.childAt(target->mapTo(&w->form, at));
     }
 
     QWidget* MouseTarget()
@@ -150,8 +175,6 @@ class RandomInteractionTest : public QObject {
                                              "-1", "-100", "$FF", "$1", "x10", "0x1", " 12", "+5", "abc",
                                              "1 2", "$", "-", "0x"};
 
-        // A button pressed off the map may land on a field: its context menu or a middle-button
-        // paste are the user's actions too.
         mayShowError = false;
         const int roll = Pick(100);
         if (roll < 14) {
@@ -160,10 +183,30 @@ class RandomInteractionTest : public QObject {
                 return Act();
             QWidget* target = MouseTarget();
             const QPoint at = Anywhere(target);
+            // A press may land on a field, whose text it can change (a middle-button paste).
             mayShowError = true;
-            QTest::mousePress(target, button, {}, at);
-            down |= button;
-            return QStringLiteral("press %1 on %2 at %3,%4").arg(ButtonName(button), target->objectName()).arg(at.x()).arg(at.y());
+            if (Receiver(target, at) == w->map()) {
+                QTest::mousePress(target, button, {}, at);
+                down |= button;
+                return QStringLiteral("press %1 on %2 at %3,%4")
+                    .arg(ButtonName(button), target->objectName()).arg(at.x()).arg(at.y());
+            }
+            // Off the map a whole click or drag with the left or middle button, so that no button
+            // stays held there (a slider held on its groove repeats on a timer) and no menu opens.
+            if (down)
+                return Act();
+            const Qt::MouseButton clicked = button == Qt::MiddleButton ? Qt::MiddleButton : Qt::LeftButton;
+            QString action = QStringLiteral("click %1 on %2 at %3,%4")
+                                 .arg(ButtonName(clicked), target->objectName()).arg(at.x()).arg(at.y());
+            QTest::mousePress(target, clicked, {}, at);
+            QPoint to = at;
+            for (int moves = Pick(3); moves > 0; --moves) {
+                to = Anywhere(target);
+                QTest::mouseMove(target, to);
+                action += QStringLiteral(", drag to %1,%2").arg(to.x()).arg(to.y());
+            }
+            QTest::mouseRelease(target, clicked, {}, to);
+            return action;
         }
         if (roll < 40) {
             QWidget* target = MouseTarget();
@@ -273,13 +316,14 @@ class RandomInteractionTest : public QObject {
         w->open(path);
         Settle();
         if (w->errors.size() > errors) {
-            if (!(Shown(*w) == before))
-                return QStringLiteral("FAIL: refused open of %1 (%2) changed the window").arg(path, w->errors.last());
+            if (const QStringList changed = Shown(*w).Differences(before); !changed.isEmpty())
+                return QStringLiteral("FAIL: refused open of %1 (%2) changed: %3")
+                    .arg(path, w->errors.last(), changed.join(QStringLiteral(", ")));
             return QStringLiteral("refused open of %1: %2").arg(path, w->errors.last());
         }
         if (path.isEmpty()) {
-            if (!(Shown(*w) == before))
-                return QStringLiteral("FAIL: a cancelled open changed the window");
+            if (const QStringList changed = Shown(*w).Differences(before); !changed.isEmpty())
+                return QStringLiteral("FAIL: a cancelled open changed: %1").arg(changed.join(QStringLiteral(", ")));
             return QStringLiteral("cancelled open");
         }
         if (w->form.applicationTitle() != QFileInfo(path).fileName() + QStringLiteral(" - Velmora"))
