@@ -44,19 +44,21 @@ sanitize-build: deps
 bench: build
 	$(BUILD)/bin/velmora-bench
 
-# The readers under AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer, seeded with the
-# third-party fixtures. FUZZ_SECONDS bounds the run.
+# Every reader and the whole open command under libFuzzer with the address and undefined-behaviour
+# sanitizers, FUZZ_SECONDS per target (not part of `make test`, which replays the stored corpus).
+# `make fuzz FUZZ_STORE=--store` also minimises what was found into fuzz/corpus/.
 FUZZ_SECONDS ?= 120
 FUZZ_BUILD ?= build-fuzz
-fuzz:
-	scripts/install-deps build sanitize
+FUZZ_STORE ?=
+FUZZ_TARGETS = terragen bitmap raw png raw16 open
+fuzz: deps
+	scripts/install-deps sanitize
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF -DVELMORA_BENCH=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora-fuzz-readers
-	mkdir -p $(FUZZ_BUILD)/corpus
-	$(FUZZ_BUILD)/bin/velmora-fuzz-readers -max_total_time=$(FUZZ_SECONDS) -max_len=70000 \
-	  $(FUZZ_BUILD)/corpus ../shared/fixtures/bmpsuite/g ../shared/fixtures/bmpsuite/b
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora-fuzz-seeds $(FUZZ_TARGETS:%=velmora-fuzz-%)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) ../shared/fixtures $(FUZZ_STORE)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

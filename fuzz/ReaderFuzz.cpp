@@ -1,0 +1,57 @@
+// One reader on arbitrary bytes, always under the extension that selects it. The reader either
+// fills the height image (and, for some formats, the header) and nothing else, or throws Error
+// and leaves the workspace exactly as it was. Anything else (a crash, a sanitizer finding,
+// another exception, a hang) is a fault. VELMORA_FUZZ_READER names the reader at build time.
+#include "FuzzInput.h"
+#include "model/Error.h"
+#include "readers/Bitmap.h"
+#include "readers/Png.h"
+#include "readers/Raw.h"
+#include "readers/Raw16.h"
+#include "readers/Terragen.h"
+
+#include <string_view>
+
+namespace {
+
+struct Reader {
+    std::string_view name;
+    const char* file;
+    void (*load)(velmora::Workspace&, const std::string&);
+};
+
+constexpr Reader kReaders[] = {
+    {"terragen", "input.ter", velmora::LoadTerrainFile}, {"bitmap", "input.bmp", velmora::LoadBitmapFile},
+    {"raw", "input.raw", velmora::LoadRawFile},          {"png", "input.png", velmora::LoadPngFile},
+    {"raw16", "input.r16", velmora::LoadRaw16File},
+};
+
+constexpr const Reader& Chosen()
+{
+    for (const Reader& reader : kReaders)
+        if (reader.name == VELMORA_FUZZ_READER)
+            return reader;
+    throw "no reader of that name"; // a build error: this runs at compile time
+}
+
+constexpr const Reader& kReader = Chosen();
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace velmora;
+    const std::string path = fuzz::Scratch().Write(kReader.file, data, size);
+    static const Workspace filled = fuzz::FilledWorkspace();
+    Workspace ws = filled;
+    try {
+        kReader.load(ws, path);
+    } catch (const Error&) {
+        if (!fuzz::SameWorkspace(ws, filled))
+            std::abort(); // a refusal that changed the workspace
+        return 0;
+    }
+    if (!fuzz::SameExceptHeights(ws, filled))
+        std::abort(); // a reader that changed more than the heights and the header
+    return 0;
+}
