@@ -60,5 +60,11 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora-fuzz-seeds $(FUZZ_TARGETS:%=velmora-fuzz-%)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) ../shared/fixtures $(FUZZ_STORE)
 
+# velmora-render under valgrind's memcheck on every fixture and the stored fuzz corpus (not part
+# of `make test`): what the sanitizers cannot see inside Qt's decoders, and uninitialised reads.
+valgrind: build
+	scripts/install-deps valgrind
+	scripts/valgrind-render $(BUILD)/bin/velmora-render ../shared/fixtures fuzz/corpus $(JOBS)
+
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
