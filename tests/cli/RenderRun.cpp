@@ -10,20 +10,6 @@
 
 namespace velmora::test {
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-cli-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary directory");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup)
 {
     const QString program = QStringLiteral(VELMORA_BINARY_DIR "/velmora-render");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,21 +9,6 @@
 #include <vector>
 
 namespace velmora::test {
-
-// A fresh directory, removed with everything in it when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 // The exit code of a run that had not finished after a minute and was stopped.
 constexpr int kHung = -1;

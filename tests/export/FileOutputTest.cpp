@@ -1,6 +1,7 @@
 #include "export/FileOutput.h"
 #include "export/QtImage.h"
 #include "model/Error.h"
+#include "support/TempDir.h"
 
 #include <QImage>
 #include <QImageWriter>
@@ -20,30 +21,10 @@
 #include <sstream>
 
 using namespace velmora;
+using velmora::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "velmora-export-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary directory");
-        path_ = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 std::string ReadAll(const std::string& path)
 {

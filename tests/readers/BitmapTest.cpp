@@ -216,8 +216,8 @@ TEST(LoadBitmapFile, RefusalsCarryThePlatformMessagesAndKeepTheImage)
         std::string message;
     };
     const Row rows[] = {
-        {"no such file", dir.Path("missing.bmp"), "Cannot open file " + dir.Path("missing.bmp")},
-        {"a folder", dir.Path(""), "Cannot open file " + dir.Path("")},
+        {"no such file", dir.file("missing.bmp"), "Cannot open file " + dir.file("missing.bmp")},
+        {"a folder", dir.file(""), "Cannot open file " + dir.file("")},
         {"1 byte", dir.Write("b1.bmp", Bytes(good.begin(), good.begin() + 1)), kStreamReadError},
         {"2 bytes BM", dir.Write("b2.bmp", Bytes(good.begin(), good.begin() + 2)), kStreamReadError},
         {"13 bytes", dir.Write("b13.bmp", Bytes(good.begin(), good.begin() + 13)), kStreamReadError},
@@ -226,8 +226,8 @@ TEST(LoadBitmapFile, RefusalsCarryThePlatformMessagesAndKeepTheImage)
         {"no leading BM", dir.Write("nobm.bmp", noSignature), kNotValid},
         {"a header and no pixels", dir.Write("header.bmp", headerOnly), kNotValid},
         {"pixels cut short by one byte", dir.Write("cut.bmp", cut), kNotValid},
-        {"20000 x 20000 declared", dir.Write("huge.bmp", huge), TooLarge(dir.Path("huge.bmp"), 20000, 20000)},
-        {"16385 wide declared", dir.Write("wide.bmp", wide), TooLarge(dir.Path("wide.bmp"), 16385, 1)},
+        {"20000 x 20000 declared", dir.Write("huge.bmp", huge), TooLarge(dir.file("huge.bmp"), 20000, 20000)},
+        {"16385 wide declared", dir.Write("wide.bmp", wide), TooLarge(dir.file("wide.bmp"), 16385, 1)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -443,7 +443,7 @@ TEST(LoadBitmapFile, LargePicturesUpToTheSideLimitOpen)
         // pure red (82), except picture row 5988, the last one the stretch picks, grey 200, and
         // the rows below it, which no target row picks, white.
         constexpr int kSide = 6000, kStride = kSide * 3;
-        const std::string path = dir.Path("large.bmp");
+        const std::string path = dir.file("large.bmp");
         std::ofstream out(path, std::ios::binary);
         const Bytes headers = BitmapHeaders(kSide, kSide, 24, 0, 0, std::uint32_t(kStride) * kSide);
         out.write(reinterpret_cast<const char*>(headers.data()), std::streamsize(headers.size()));

@@ -21,7 +21,7 @@ constexpr const char* kNotValid = "PNG image is not valid";
 
 std::string WritePng(const TempDir& dir, const std::string& name, const QImage& image)
 {
-    const std::string path = dir.Path(name);
+    const std::string path = dir.file(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG")) << name;
     return path;
 }
@@ -243,7 +243,7 @@ TEST(LoadPngFile, RefusalsKeepTheWorkspace)
         std::string message;
     };
     const Row rows[] = {
-        {"no such file", dir.Path("missing.png"), "Cannot open file " + dir.Path("missing.png")},
+        {"no such file", dir.file("missing.png"), "Cannot open file " + dir.file("missing.png")},
         {"empty", dir.Write("empty.png", {}), kNotValid},
         {"the signature alone", dir.Write("sig.png", Bytes(good.begin(), good.begin() + 8)), kNotValid},
         {"text", dir.Write("text.png", Bytes(200, 'x')), kNotValid},
@@ -255,9 +255,9 @@ TEST(LoadPngFile, RefusalsKeepTheWorkspace)
          }()), kNotValid},
         {"cut short", dir.Write("cut.png", cut), kNotValid},
         {"a broken header checksum", dir.Write("crc.png", badCrc), kNotValid},
-        {"16385 wide", dir.Write("wide.png", wide), "PNG image " + dir.Path("wide.png") + " is too large (16385 x 8)"},
+        {"16385 wide", dir.Write("wide.png", wide), "PNG image " + dir.file("wide.png") + " is too large (16385 x 8)"},
         {"20000 x 20000", dir.Write("huge.png", huge),
-         "PNG image " + dir.Path("huge.png") + " is too large (20000 x 20000)"},
+         "PNG image " + dir.file("huge.png") + " is too large (20000 x 20000)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

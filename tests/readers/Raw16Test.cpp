@@ -106,8 +106,8 @@ TEST(LoadRaw16File, SizesThatAreNotSquareAreRefused)
     }
     Workspace ws = FilledWorkspace();
     const Snapshot before(ws);
-    EXPECT_EQ(ErrorMessage([&] { LoadRaw16File(ws, dir.Path("missing.r16")); }),
-              "Cannot open file " + dir.Path("missing.r16"));
+    EXPECT_EQ(ErrorMessage([&] { LoadRaw16File(ws, dir.file("missing.r16")); }),
+              "Cannot open file " + dir.file("missing.r16"));
     EXPECT_TRUE(Snapshot(ws) == before);
 }
 
@@ -143,7 +143,7 @@ TEST(LoadRaw16File, SameSamplesAsA16BitPngGiveTheSameHeightImage)
         for (int x = 0; x < kSide; ++x)
             line[x] = sample(x, y);
     }
-    const std::string pngPath = dir.Path("map.png");
+    const std::string pngPath = dir.file("map.png");
     ASSERT_TRUE(png.save(QString::fromStdString(pngPath), "PNG"));
     Workspace fromPng, fromRaw;
     LoadMapFile(fromPng, pngPath);

@@ -72,8 +72,8 @@ TEST(LoadRawFile, RefusalsKeepTheWorkspace)
     const Row rows[] = {
         {"one byte short", dir.Write("short.raw", RawPattern(kRawBytes - 1)), "too short"},
         {"empty", dir.Write("empty.raw", {}), "too short"},
-        {"no such file", dir.Path("missing.raw"), "Cannot open file "},
-        {"a folder", dir.Path(""), "Cannot open file "},
+        {"no such file", dir.file("missing.raw"), "Cannot open file "},
+        {"a folder", dir.file(""), "Cannot open file "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -5,6 +5,7 @@
 
 #include "model/Error.h"
 #include "model/Workspace.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,44 +20,6 @@
 namespace velmora::test {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// A folder of its own for one test, removed with everything in it afterwards.
-class TempDir {
-public:
-    TempDir()
-    {
-        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "velmora-readers-" + std::to_string(::getpid()) + "-";
-        name += info ? std::string(info->test_suite_name()) + "." + info->name() : "any";
-        for (char& c : name) {
-            if (c == '/')
-                c = '_';
-        }
-        path_ = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string Path(const std::string& name) const { return (path_ / name).string(); }
-
-    std::string Write(const std::string& name, const Bytes& bytes) const
-    {
-        const std::string path = Path(name);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline void PutText(Bytes& bytes, std::size_t pos, std::string_view text)
 {

@@ -490,8 +490,8 @@ TEST(LoadTerrainFile, RefusalsLeaveHeaderAndHeightImage)
         const char* says;
     };
     const Row rows[] = {
-        {"no such file", dir.Path("missing.ter"), "Cannot open file "},
-        {"a folder", dir.Path(""), "Cannot open file "},
+        {"no such file", dir.file("missing.ter"), "Cannot open file "},
+        {"a folder", dir.file(""), "Cannot open file "},
         {"elevations cut short", dir.Write("cut.ter", truncatedGrid), "truncated"},
         {"Size -1 without XPTS/YPTS", dir.Write("size-1.ter", emptyBySize), "empty"},
         {"XPTS 0", dir.Write("x0.ter", emptyColumns), "empty"},

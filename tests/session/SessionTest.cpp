@@ -3,6 +3,7 @@
 #include "model/Error.h"
 #include "model/NumberFormat.h"
 #include "profile/Overlay.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,8 @@ int Bumpy(int x, int y)
 fs::path WriteRaw(const std::string& name, int (*levelAt)(int, int) = Ramp,
                   std::size_t size = 257 * 257)
 {
-    const fs::path path = fs::temp_directory_path() / ("velmora-session-" + name);
+    static const test::TempDir folder("session"); // removed when the test program ends
+    const fs::path path = folder.file(name);
     std::vector<char> bytes(size);
     for (std::size_t i = 0; i < size; ++i)
         bytes[i] = char(levelAt(int(i % 257), int(i / 257)));
@@ -68,7 +70,7 @@ TEST(Session, OpenRawFile)
     const fs::path path = WriteRaw("ramp.raw");
     session.Open(path.string());
     const Workspace& ws = session.workspace();
-    EXPECT_EQ(session.caption(), "velmora-session-ramp.raw - Velmora");
+    EXPECT_EQ(session.caption(), "ramp.raw - Velmora");
     EXPECT_EQ(session.WaterLabel(), "-16.00");
     EXPECT_EQ(ws.ReliefFactor, 1.3333334f);
     EXPECT_EQ(Level(ws.bmpHeight, 10, 3), 16);

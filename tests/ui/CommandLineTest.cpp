@@ -1,9 +1,9 @@
 // `velmora [FILE]`: what the arguments ask for, and the program answering --help, --version and
 // bad arguments where no display is available.
 #include "CommandLine.h"
+#include "support/TempDir.h"
 
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(CommandLine::Action)
 class CommandLineTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    velmora::test::TempDir dir{"ui"};
 
     // The program without any display to connect to. Without one it aborts: it leaves no core
     // file, and runs in a folder of the test's own all the same.
@@ -25,7 +25,7 @@ class CommandLineTest : public QObject {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
         velmora.setProcessEnvironment(env);
-        velmora.setWorkingDirectory(dir.path());
+        velmora.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         velmora.setChildProcessModifier([] {
             const rlimit none{0, 0};
             setrlimit(RLIMIT_CORE, &none);
@@ -34,8 +34,6 @@ class CommandLineTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir.isValid()); }
-
     void parse_data()
     {
         QTest::addColumn<QStringList>("arguments");

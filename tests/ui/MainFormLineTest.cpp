@@ -17,7 +17,7 @@ using namespace velmora::test;
 class MainFormLineTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Window> w;
-    QTemporaryDir dir;
+    TempFolder dir;
     QString ramp;
 
     // The view holds the display image with exactly one overlay for the current line.
@@ -29,7 +29,6 @@ class MainFormLineTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
         ramp = WriteRaw(dir, "ramp.raw", Ramp);
     }
     void init()

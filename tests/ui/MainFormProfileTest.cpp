@@ -98,7 +98,7 @@ bool MayWrite(const QString& path)
 class MainFormProfileTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Window> w;
-    QTemporaryDir dir;
+    TempFolder dir;
     QString ramp;
 
     // Types both end points into the coordinate fields, as a user would.
@@ -115,7 +115,6 @@ class MainFormProfileTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
         ramp = WriteRaw(dir, "ramp.raw", Ramp);
     }
     void init()
@@ -206,7 +205,7 @@ private slots:
     // Cancelling the dialog writes nothing.
     void nothingIsWrittenWithoutAChosenPath()
     {
-        QTemporaryDir empty;
+        TempFolder empty;
         QVERIFY(QDir::setCurrent(empty.path()));
         for (const char* item : {"itmSaveProfile", "itmSaveGraph", "itmSaveMap"})
             w->item(item)->trigger();
@@ -237,7 +236,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(bool, fullDisk);
         typeLine(0, 0, 256, 256); // a long profile: its CSV is far above the size limit too
-        QTemporaryDir folder;
+        TempFolder folder;
         const QString path = WriteFile(folder, file, QByteArray("what was there before\n"));
         w->saveAnswers << path;
         if (fullDisk) {

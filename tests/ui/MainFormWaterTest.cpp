@@ -13,7 +13,7 @@ using namespace velmora::test;
 class MainFormWaterTest : public QObject {
     Q_OBJECT
     std::unique_ptr<Window> w;
-    QTemporaryDir dir;
+    TempFolder dir;
     QString ramp;
 
     // The session the window should hold: the ramp opened, then the given steps.
@@ -33,7 +33,6 @@ class MainFormWaterTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
         ramp = WriteRaw(dir, "ramp.raw", Ramp);
     }
     void init()

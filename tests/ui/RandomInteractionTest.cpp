@@ -119,7 +119,7 @@ void WithoutGrabWarnings(QtMsgType type, const QMessageLogContext& context, cons
 
 class RandomInteractionTest : public QObject {
     Q_OBJECT
-    QTemporaryDir dir;
+    TempFolder dir;
     QStringList files; // good and refused, plus names that do not exist
 
     std::unique_ptr<Window> w;
@@ -365,7 +365,6 @@ private slots:
     void initTestCase()
     {
         qtHandler = qInstallMessageHandler(WithoutGrabWarnings);
-        QVERIFY(dir.isValid());
         QDirIterator fixtures(QStringLiteral(VELMORA_FIXTURES_DIR), {"*.ter", "*.bmp"}, QDir::Files,
                               QDirIterator::Subdirectories);
         while (fixtures.hasNext())

@@ -5,6 +5,7 @@
 #include "ThinTrackBar.h"
 #include "model/Image.h"
 #include "profile/Overlay.h"
+#include "support/TempDir.h"
 
 #include <QAction>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QSettings>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -24,17 +24,23 @@
 
 namespace velmora::test {
 
+// The tests' temporary folder, with paths as Qt strings for the widget tests.
+class TempFolder : public TempDir {
+public:
+    TempFolder() : TempDir("ui") {}
+    QString path() const { return QFile::decodeName(TempDir::path().c_str()); }
+    QString filePath(const QString& name) const { return path() + u'/' + name; }
+};
+
 // The window keeps its settings in a folder of the test program's own, never in the user's;
 // it lasts as long as the application object. Tests that depend on settings clear them first.
 inline void UseTemporarySettings()
 {
     struct Folder : QObject {
         using QObject::QObject;
-        QTemporaryDir dir;
+        TempFolder dir;
     };
     auto* folder = new Folder(QCoreApplication::instance());
-    if (!folder->dir.isValid())
-        qFatal("no temporary folder for the settings");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->dir.path());
 }
 Q_COREAPP_STARTUP_FUNCTION(UseTemporarySettings)
@@ -123,7 +129,7 @@ inline QString Fixture(const QString& relative)
     return QStringLiteral(VELMORA_FIXTURES_DIR "/") + relative;
 }
 
-inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+inline QString WriteFile(const TempFolder& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
     QFile file(path);
@@ -140,7 +146,7 @@ inline int Ramp(int x, int y)
 }
 
 // A 257 x 257 raw height map whose level at (x, y) is levelAt(x, y), written into dir.
-inline QString WriteRaw(const QTemporaryDir& dir, const QString& name, const std::function<int(int, int)>& levelAt)
+inline QString WriteRaw(const TempFolder& dir, const QString& name, const std::function<int(int, int)>& levelAt)
 {
     QByteArray bytes(257 * 257, '\0');
     for (int y = 0; y < 257; ++y)
@@ -151,7 +157,7 @@ inline QString WriteRaw(const QTemporaryDir& dir, const QString& name, const std
 
 // A Terragen file of xpts x ypts samples laid out as the tools write it (magic, SIZE, XPTS, YPTS,
 // ALTW with the height scale and base, samples from byte 80, "EOF "), written into dir.
-inline QString WriteTerrain(const QTemporaryDir& dir, const QString& name, int xpts, int ypts, int heightScale,
+inline QString WriteTerrain(const TempFolder& dir, const QString& name, int xpts, int ypts, int heightScale,
                             int baseHeight, const std::function<int(int, int)>& sampleAt)
 {
     QByteArray bytes(80 + 2 * xpts * ypts, '\0');
