@@ -1,11 +1,11 @@
 #include "RenderRun.h"
+#include "support/FileSystemLimits.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,14 +167,10 @@ TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
 TEST(RenderOutput, FullFilesystemLeavesNoPartialFile)
 {
     TempDir dir;
-    const fs::path small = dir.path() / "small";
-    fs::create_directory(small);
-    if (mount("velmora-test", small.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); not checked";
-    struct Unmount {
-        const fs::path& at;
-        ~Unmount() { umount(at.c_str()); }
-    } unmount{small};
+    const SmallFilesystem filesystem(dir.path() / "small");
+    if (!filesystem.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << filesystem.whyNot() << "); not checked";
+    const fs::path& small = filesystem.path();
 
     // The terrain's map is larger than the whole filesystem: it runs full part way.
     const std::string map = (small / "map.png").string();

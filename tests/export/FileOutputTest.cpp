@@ -1,6 +1,7 @@
 #include "export/FileOutput.h"
 #include "export/QtImage.h"
 #include "model/Error.h"
+#include "support/FileSystemLimits.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -9,18 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 using namespace velmora;
+using velmora::test::FileSizeLimit;
+using velmora::test::SmallFilesystem;
 using velmora::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -72,29 +72,6 @@ std::string ErrorOf(const std::function<void()>& write)
     }
     return "(no error)";
 }
-
-// Lowers the file-size limit of this process for one test, with SIGXFSZ ignored so that a
-// write past it fails with EFBIG instead of ending the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -247,14 +224,10 @@ TEST(FileOutput, FileSizeLimitLeavesTheOldFile)
 TEST(FileOutput, FullFilesystemLeavesTheOldFile)
 {
     TempDir dir;
-    const fs::path mountPoint = dir.path() / "small";
-    fs::create_directory(mountPoint);
-    if (mount("velmora-test", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << "); not checked";
-    struct Unmount {
-        const fs::path& at;
-        ~Unmount() { umount(at.c_str()); }
-    } unmount{mountPoint};
+    const SmallFilesystem filesystem(dir.path() / "small");
+    if (!filesystem.mounted())
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << filesystem.whyNot() << "); not checked";
+    const fs::path& mountPoint = filesystem.path();
 
     const std::string path = (mountPoint / "map.png").string();
     WriteAll(path, "old");

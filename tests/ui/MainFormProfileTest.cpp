@@ -1,6 +1,7 @@
 // The profile at hand: the graph area's context menu, the Export menu, copying and saving the
 // profile and both pictures, and the tooltip over the graph.
 #include "WindowHarness.h"
+#include "support/FileSystemLimits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -12,10 +13,8 @@
 #include <QWindow>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <memory>
 
 using namespace velmora;
@@ -38,30 +37,6 @@ QStringList Captions(const QMenu* menu)
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return captions;
 }
-
-// Files written by this process stop at `bytes`, as on a full disk; undone when it goes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit then fails with EFBIG
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 // The user a superuser acts as to meet a folder it may not write to.
 constexpr uid_t kOrdinaryUser = 65534;
