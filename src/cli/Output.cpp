@@ -66,24 +66,6 @@ FileIdentity IdentityOf(const std::string& path)
     return identity;
 }
 
-// Writes all the bytes; 0, or the errno of the write that failed.
-int WriteAll(int fd, const std::string& bytes)
-{
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        data += written;
-        left -= std::size_t(written);
-    }
-    return 0;
-}
-
 } // namespace
 
 void CheckOutputs(const RenderArgs& args)

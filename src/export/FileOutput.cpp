@@ -104,18 +104,8 @@ bool WriteInPlace(const QByteArray& bytes, const std::string& path)
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
         throw CannotWrite(path, SystemReason(errno));
-    const char* data = bytes.constData();
-    std::size_t left = std::size_t(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd.get(), data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw CannotWrite(path, SystemReason(errno));
-        }
-        data += written;
-        left -= std::size_t(written);
-    }
+    if (const int error = WriteAll(fd.get(), std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+        throw CannotWrite(path, SystemReason(error));
     if (const int error = fd.Close())
         throw CannotWrite(path, SystemReason(error));
     return true;
@@ -187,6 +177,20 @@ void WriteImageFile(const Image& image, const std::string& path)
 void WriteTextFile(const std::string& text, const std::string& path)
 {
     WriteBytes(QByteArray::fromStdString(text), path);
+}
+
+int WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        bytes.remove_prefix(std::size_t(written));
+    }
+    return 0;
 }
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "model/Image.h"
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -29,5 +30,9 @@ void WriteImageFile(const Image& image, const std::string& path);
 
 // Writes the bytes of `text` as they are.
 void WriteTextFile(const std::string& text, const std::string& path);
+
+// Writes all of `bytes` to the open descriptor `fd`, going on after short or interrupted
+// writes; 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
 
 } // namespace velmora
