@@ -1,12 +1,11 @@
 #include "FileOutput.h"
 
-#include "QtImage.h"
+#include "PngEncoding.h"
+#include "codecs/Codecs.h"
 #include "model/Error.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QImageWriter>
 #include <QSaveFile>
 
 #include <fcntl.h>
@@ -24,9 +23,6 @@ namespace {
 
 // The formats qtbase's own handlers write; anything else comes from a plugin.
 constexpr std::array<const char*, 7> kBuiltInFormats{"bmp", "pbm", "pgm", "png", "ppm", "xbm", "xpm"};
-
-// Qt maps quality q to zlib level (100 - q) * 9 / 91; 85 gives level 1.
-constexpr int kPngQualityForLevel1 = 85;
 
 Error CannotWrite(const std::string& path, const std::string& reason)
 {
@@ -64,7 +60,7 @@ private:
 };
 
 // Through a temporary file in the target's folder, renamed over the target when complete.
-void WriteReplacing(const QByteArray& bytes, const std::string& path)
+void WriteReplacing(std::string_view bytes, const std::string& path)
 {
     QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
     // Unbuffered, a failing write reports why; a failed flush in commit() says only "Unknown error".
@@ -72,8 +68,8 @@ void WriteReplacing(const QByteArray& bytes, const std::string& path)
         throw CannotWrite(path, file.errorString().toStdString());
     // A write that stops short is tried again for the rest: only a write that takes nothing
     // records why.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    for (qint64 done = 0; done < qint64(bytes.size());) {
+        const qint64 written = file.write(bytes.data() + done, qint64(bytes.size()) - done);
         if (written <= 0) {
             const std::string reason = file.errorString().toStdString();
             file.cancelWriting();
@@ -87,7 +83,7 @@ void WriteReplacing(const QByteArray& bytes, const std::string& path)
 
 // Writes to a device or named pipe in place; returns false when the path turned out to be a
 // regular file after all (it was swapped since it was looked at), which is then left alone.
-bool WriteInPlace(const QByteArray& bytes, const std::string& path)
+bool WriteInPlace(std::string_view bytes, const std::string& path)
 {
     // Without O_NONBLOCK opening a pipe waits for a reader; with it, no reader is ENXIO.
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -104,14 +100,14 @@ bool WriteInPlace(const QByteArray& bytes, const std::string& path)
     const int flags = ::fcntl(fd.get(), F_GETFL);
     if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) < 0)
         throw CannotWrite(path, SystemReason(errno));
-    if (const int error = WriteAll(fd.get(), std::string_view(bytes.constData(), std::size_t(bytes.size()))))
+    if (const int error = WriteAll(fd.get(), bytes))
         throw CannotWrite(path, SystemReason(error));
     if (const int error = fd.Close())
         throw CannotWrite(path, SystemReason(error));
     return true;
 }
 
-void WriteBytes(const QByteArray& bytes, const std::string& path)
+void WriteBytes(std::string_view bytes, const std::string& path)
 {
     // A device or pipe cannot be replaced by renaming a file over it (and must not be: as
     // root that would swap /dev/null for a plain file).
@@ -150,12 +146,12 @@ std::string ImageFormatOf(const std::string& path)
     if (IsBuiltInImageFormat(suffix))
         return suffix;
     // Only a suffix Qt does not know by itself makes it load its image plugins to ask them.
-    const QList<QByteArray> supported = QImageWriter::supportedImageFormats();
-    if (supported.contains(QByteArray::fromStdString(suffix)))
+    const std::vector<std::string> supported = QtWritableImageFormats();
+    if (std::find(supported.begin(), supported.end(), suffix) != supported.end())
         return suffix;
     std::string names;
-    for (const QByteArray& name : supported)
-        names += (names.empty() ? "" : ", ") + name.toStdString();
+    for (const std::string& name : supported)
+        names += (names.empty() ? "" : ", ") + name;
     throw Error("no image writer for the suffix '." + suffix + "' of " + path + " (supported: " + names + ")");
 }
 
@@ -163,20 +159,18 @@ void WriteImageFile(const Image& image, const std::string& path)
 {
     const std::string format = ImageFormatOf(path);
     // Encoded in memory first: the file is then written and checked like any other bytes.
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, QByteArray::fromStdString(format));
-    if (format == "png")
-        writer.setQuality(kPngQualityForLevel1);
-    if (!writer.write(ToQImage(image)))
-        throw CannotWrite(path, writer.errorString().toStdString());
+    std::string bytes;
+    try {
+        bytes = format == "png" ? EncodePng(image) : QtEncodeImage(image, format);
+    } catch (const Error& e) {
+        throw CannotWrite(path, e.what());
+    }
     WriteBytes(bytes, path);
 }
 
 void WriteTextFile(const std::string& text, const std::string& path)
 {
-    WriteBytes(QByteArray::fromStdString(text), path);
+    WriteBytes(text, path);
 }
 
 int WriteAll(int fd, std::string_view bytes)

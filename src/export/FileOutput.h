@@ -25,7 +25,7 @@ std::string ImageFormatOf(const std::string& path);
 bool IsBuiltInImageFormat(const std::string& format);
 
 // Writes the image (opaque RGB, the spare byte dropped) in the format ImageFormatOf(path)
-// names; PNG at zlib level 1, which here costs about a third of the default's time.
+// names: PNG by our own encoder, any other format by Qt's.
 void WriteImageFile(const Image& image, const std::string& path);
 
 // Writes the bytes of `text` as they are.

@@ -1,10 +1,9 @@
 #include "MapFormat.h"
 
-#include "Bitmap.h"
-#include "Png.h"
 #include "Raw.h"
 #include "Raw16.h"
 #include "Terragen.h"
+#include "codecs/Codecs.h"
 
 namespace velmora {
 
@@ -53,13 +52,13 @@ void LoadMapFile(Workspace& ws, const std::string& path)
         LoadTerrainFile(ws, path);
         break;
     case TMapFormat::mfBitmap:
-        LoadBitmapFile(ws, path);
+        LoadPictureFile(ws, path, PictureFormat::Bitmap);
         break;
     case TMapFormat::mfRaw:
         LoadRawFile(ws, path);
         break;
     case TMapFormat::mfPng:
-        LoadPngFile(ws, path);
+        LoadPictureFile(ws, path, PictureFormat::Png);
         break;
     case TMapFormat::mfRaw16:
         LoadRaw16File(ws, path);

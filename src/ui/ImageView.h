@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/QtImage.h"
+#include "pictures/QtImage.h"
 #include "model/Image.h"
 
 #include <QImage>

@@ -12,7 +12,7 @@ namespace velmora::test {
 
 RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup)
 {
-    const QString program = QStringLiteral(VELMORA_BINARY_DIR "/velmora-render");
+    const QString program = QString::fromStdString(setup.program.empty() ? RenderProgram() : setup.program);
     QStringList arguments;
     for (const std::string& arg : args)
         arguments << QString::fromLocal8Bit(arg.data(), qsizetype(arg.size()));
@@ -43,6 +43,11 @@ RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup)
     result.out = process.readAllStandardOutput().toStdString();
     result.err = process.readAllStandardError().toStdString();
     return result;
+}
+
+std::string RenderProgram()
+{
+    return VELMORA_BINARY_DIR "/velmora-render";
 }
 
 std::string ReadText(const std::string& path)

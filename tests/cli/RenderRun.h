@@ -22,10 +22,14 @@ struct RunResult {
 
 // How the renderer is started, beyond its arguments.
 struct RunSetup {
-    std::string stdoutFile;             // standard output to this file instead of `out`
+    std::string stdoutFile = {};        // standard output to this file instead of `out`
     std::function<void()> inChild = {}; // runs in the child just before the program starts
     std::vector<std::pair<std::string, std::string>> environment = {}; // added to the test's own
+    std::string program = {};           // another copy of the renderer instead of the built one
 };
+
+// The built velmora-render.
+std::string RenderProgram();
 
 // Runs the built velmora-render with the arguments and waits for it.
 RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup = {});

@@ -1,5 +1,5 @@
 #include "export/FileOutput.h"
-#include "export/QtImage.h"
+#include "pictures/QtImage.h"
 #include "model/Error.h"
 #include "support/FileSystemLimits.h"
 #include "support/TempDir.h"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into a temporary prefix, then each installed file checked the way a desktop
-# reads it: both programs, the launcher, the Terragen file type, the icon at every size, the
+# reads it: both programs and the image codecs they load, the launcher, the Terragen file type, the icon at every size, the
 # manual pages.
 # Usage: check-install.sh CMAKE BUILD-DIR MIME-TYPE-OF TERRAGEN-FILE
 set -euo pipefail
@@ -24,6 +24,16 @@ done
 for program in velmora velmora-render; do
     version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version) || fail "$program --version"
     [[ $version =~ ^$program\ [0-9]+\.[0-9]+ ]] || fail "$program --version printed '$version'"
+done
+
+# Qt's image codecs come as a module the renderer finds beside its own installed place,
+# whatever the current folder: a bitmap written by it, then read back.
+render=$prefix/bin/velmora-render
+(cd / && "$render" "$terrain" --height "$prefix/height.bmp" >/dev/null) || fail "velmora-render cannot write a bitmap"
+(cd / && "$render" "$prefix/height.bmp" >/dev/null) || fail "velmora-render cannot read the bitmap it wrote"
+for file in "$prefix"/bin/* "$prefix"/lib*/velmora/* "$prefix"/lib/*/velmora/*; do
+    [[ -f $file ]] || continue
+    ! readelf -d "$file" | grep -qE 'RPATH|RUNPATH' || fail "$file carries a library search path"
 done
 
 step "launcher"

@@ -1,7 +1,7 @@
 #include "readers/MapFormat.h"
 #include "readers/Raw16.h"
 
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 

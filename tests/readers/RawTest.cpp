@@ -1,6 +1,6 @@
 #include "readers/Raw.h"
 
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 #include "model/Elevation.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "readers/Terragen.h"
 
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 #include "model/Stretch.h"
 #include "readers/BinaryFile.h"
 

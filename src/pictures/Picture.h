@@ -1,9 +1,9 @@
 #pragma once
 
 // Pictures decoded by Qt behind our own checks: shared by the bitmap and PNG readers.
-// Internal to the readers; the public headers carry no Qt.
+// Internal to the pictures layer.
 
-#include "BinaryFile.h"
+#include "readers/BinaryFile.h"
 #include "model/Error.h"
 #include "model/Image.h"
 #include "model/Stretch.h"

@@ -1,4 +1,4 @@
-#include "export/QtImage.h"
+#include "pictures/QtImage.h"
 
 #include <gtest/gtest.h>
 

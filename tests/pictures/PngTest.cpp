@@ -1,6 +1,6 @@
-#include "readers/Png.h"
+#include "pictures/Png.h"
 
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 

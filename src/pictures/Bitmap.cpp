@@ -1,6 +1,6 @@
 #include "Bitmap.h"
 
-#include "BinaryFile.h"
+#include "readers/BinaryFile.h"
 #include "Picture.h"
 #include "model/Error.h"
 

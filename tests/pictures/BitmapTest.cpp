@@ -1,6 +1,6 @@
-#include "readers/Bitmap.h"
+#include "pictures/Bitmap.h"
 
-#include "ReaderFixtures.h"
+#include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 

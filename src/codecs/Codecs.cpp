@@ -1,0 +1,79 @@
+#include "codecs/Codecs.h"
+
+#include "model/Error.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+// Found from the program's own folder, as installed and in the build tree alike; never through
+// the library search path or the current folder.
+std::filesystem::path ModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw Error("Cannot find the image codecs: " + error.message());
+    return (program.parent_path() / VELMORA_PICTURES_MODULE).lexically_normal();
+}
+
+const PicturesModule& LoadModule()
+{
+    const std::filesystem::path path = ModulePath();
+    // Never closed: Qt keeps state of its own in the libraries the module brings.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        throw Error(std::string("Cannot load the image codecs: ") + ::dlerror());
+    using Entry = const PicturesModule* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPicturesModuleEntry));
+    const PicturesModule* module = entry ? entry() : nullptr;
+    if (module == nullptr || module->version != kPicturesModuleVersion)
+        throw Error("Cannot load the image codecs: " + path.string() + " does not match this program");
+    return *module;
+}
+
+// Loaded once, at the first call that needs it; a failed load is tried again next time.
+const PicturesModule& Module()
+{
+    static const PicturesModule& module = LoadModule();
+    return module;
+}
+
+void ThrowUnlessDone(const CodecOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case CodecOutcome::Kind::Done:
+        return;
+    case CodecOutcome::Kind::Refused:
+        throw Error(outcome.message);
+    case CodecOutcome::Kind::OutOfMemory:
+        throw std::bad_alloc();
+    }
+}
+
+} // namespace
+
+void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat format)
+{
+    ThrowUnlessDone(Module().loadPicture(ws, path, format));
+}
+
+std::vector<std::string> QtWritableImageFormats()
+{
+    return Module().writableFormats();
+}
+
+std::string QtEncodeImage(const Image& image, const std::string& format)
+{
+    std::string bytes;
+    ThrowUnlessDone(Module().encode(image, format, bytes));
+    return bytes;
+}
+
+} // namespace velmora

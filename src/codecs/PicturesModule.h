@@ -1,0 +1,38 @@
+#pragma once
+
+// What the pictures module (src/pictures, built as velmora-pictures.so) hands the door in
+// Codecs.cpp. Exceptions stay on their side of the module's edge: each call says how it ended.
+
+#include "model/Image.h"
+#include "model/Workspace.h"
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+enum class PictureFormat { Bitmap, Png };
+
+struct CodecOutcome {
+    enum class Kind { Done, Refused, OutOfMemory };
+    Kind kind = Kind::Done;
+    std::string message; // the refusal's text
+};
+
+struct PicturesModule {
+    int version; // kPicturesModuleVersion of the sources the module was built from
+    // Reads a bitmap or PNG into ws.bmpHeight; refused, the workspace is unchanged.
+    CodecOutcome (*loadPicture)(Workspace& ws, const std::string& path, PictureFormat format);
+    // The image formats Qt can write here, image plugins included, in lower case.
+    std::vector<std::string> (*writableFormats)();
+    // The image (opaque RGB) as a file of `format`, into bytes.
+    CodecOutcome (*encode)(const Image& image, const std::string& format, std::string& bytes);
+};
+
+// Raised with every change to this table; a module with another number is refused.
+constexpr int kPicturesModuleVersion = 1;
+
+// The module's one exported function: extern "C" const PicturesModule* velmora_pictures_module().
+constexpr const char* kPicturesModuleEntry = "velmora_pictures_module";
+
+} // namespace velmora
