@@ -5,9 +5,8 @@
 #include "Render.h"
 #include "Statistics.h"
 #include "export/FileOutput.h"
+#include "codecs/Codecs.h"
 #include "export/ProfileCsv.h"
-
-#include <QCoreApplication>
 
 #include <csignal>
 #include <exception>
@@ -84,10 +83,10 @@ int main(int argc, char** argv)
             break;
         }
         CheckOutputs(command.render);
-        // Qt loads every image plugin to ask whether one would rather write even a PNG; with
-        // no library path it loads none, which the formats it builds in do not need.
+        // Should Qt's codecs be needed at all (a bitmap or PNG to read, a bitmap to write), the
+        // formats Qt builds in need none of its plugins.
         if (OnlyBuiltInImageFormats(command.render))
-            QCoreApplication::setLibraryPaths({});
+            LeaveOutQtImagePlugins();
         return Run(command.render);
     } catch (const UsageError& e) {
         return UsageFailure(e.what());

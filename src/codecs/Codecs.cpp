@@ -38,11 +38,29 @@ const PicturesModule& LoadModule()
     return *module;
 }
 
+// What the process has of the codecs. The door is used from one thread, the window's or the
+// renderer's only one.
+struct Door {
+    const PicturesModule* module = nullptr;
+    bool leaveOutPlugins = false;
+};
+
+Door& TheDoor()
+{
+    static Door door;
+    return door;
+}
+
 // Loaded once, at the first call that needs it; a failed load is tried again next time.
 const PicturesModule& Module()
 {
-    static const PicturesModule& module = LoadModule();
-    return module;
+    Door& door = TheDoor();
+    if (door.module == nullptr) {
+        door.module = &LoadModule();
+        if (door.leaveOutPlugins)
+            door.module->leaveOutImagePlugins();
+    }
+    return *door.module;
 }
 
 void ThrowUnlessDone(const CodecOutcome& outcome)
@@ -67,6 +85,14 @@ void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat forma
 std::vector<std::string> QtWritableImageFormats()
 {
     return Module().writableFormats();
+}
+
+void LeaveOutQtImagePlugins()
+{
+    Door& door = TheDoor();
+    door.leaveOutPlugins = true;
+    if (door.module != nullptr)
+        door.module->leaveOutImagePlugins();
 }
 
 std::string QtEncodeImage(const Image& image, const std::string& format)

@@ -24,4 +24,9 @@ std::vector<std::string> QtWritableImageFormats();
 // Qt's reason when it cannot.
 std::string QtEncodeImage(const Image& image, const std::string& format);
 
+// Qt looks for image plugins even to read or write a format it builds in, and loads each one
+// to ask it. A program that needs only the built-in formats says so here, whether the codecs
+// are loaded yet or not; it holds for the rest of the process.
+void LeaveOutQtImagePlugins();
+
 } // namespace velmora

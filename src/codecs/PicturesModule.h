@@ -27,10 +27,12 @@ struct PicturesModule {
     std::vector<std::string> (*writableFormats)();
     // The image (opaque RGB) as a file of `format`, into bytes.
     CodecOutcome (*encode)(const Image& image, const std::string& format, std::string& bytes);
+    // From now on Qt reads and writes only the formats it builds in, and loads no image plugin.
+    void (*leaveOutImagePlugins)();
 };
 
 // Raised with every change to this table; a module with another number is refused.
-constexpr int kPicturesModuleVersion = 1;
+constexpr int kPicturesModuleVersion = 2;
 
 // The module's one exported function: extern "C" const PicturesModule* velmora_pictures_module().
 constexpr const char* kPicturesModuleEntry = "velmora_pictures_module";

@@ -4,10 +4,6 @@
 #include "codecs/Codecs.h"
 #include "model/Error.h"
 
-#include <QByteArray>
-#include <QFile>
-#include <QSaveFile>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +12,9 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
 
 namespace velmora {
 
@@ -59,26 +58,56 @@ private:
     int fd_;
 };
 
-// Through a temporary file in the target's folder, renamed over the target when complete.
+// A new file beside `target`, named after it with a random ending and created as any new file
+// would be (0666 less the umask); -1 with errno set when none can be made.
+int CreateBeside(const std::string& target, std::string& name)
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = target + ".";
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[pick(random)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Through a new file in the target's folder, renamed over the target once complete and on
+// disk: a crash or a full disk leaves either the old file or the new one, never a mix. A
+// symbolic link is followed, so the file it names is replaced and the link stays.
 void WriteReplacing(std::string_view bytes, const std::string& path)
 {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    // Unbuffered, a failing write reports why; a failed flush in commit() says only "Unknown error".
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw CannotWrite(path, file.errorString().toStdString());
-    // A write that stops short is tried again for the rest: only a write that takes nothing
-    // records why.
-    for (qint64 done = 0; done < qint64(bytes.size());) {
-        const qint64 written = file.write(bytes.data() + done, qint64(bytes.size()) - done);
-        if (written <= 0) {
-            const std::string reason = file.errorString().toStdString();
-            file.cancelWriting();
-            throw CannotWrite(path, reason);
-        }
-        done += written;
-    }
-    if (!file.commit())
-        throw CannotWrite(path, file.errorString().toStdString());
+    std::error_code ignored;
+    const bool isLink = std::filesystem::is_symlink(path, ignored);
+    const std::string target = isLink ? std::filesystem::weakly_canonical(path, ignored).string() : path;
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        throw CannotWrite(path, SystemReason(EISDIR));
+
+    std::string temporary;
+    Descriptor fd(CreateBeside(target, temporary));
+    if (fd.get() < 0)
+        throw CannotWrite(path, SystemReason(errno));
+    // Whatever fails from here takes the new file away again.
+    const auto fail = [&](int error) {
+        ::unlink(temporary.c_str());
+        throw CannotWrite(path, SystemReason(error));
+    };
+    if (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)
+        fail(errno);
+    if (const int error = WriteAll(fd.get(), bytes))
+        fail(error);
+    if (::fdatasync(fd.get()) != 0)
+        fail(errno);
+    if (const int error = fd.Close())
+        fail(error);
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        fail(errno);
 }
 
 // Writes to a device or named pipe in place; returns false when the path turned out to be a

@@ -9,7 +9,7 @@ namespace velmora {
 
 // Writing files for the user. Every writer replaces the target only when the whole file is
 // written: a regular file (or a new one) through a temporary file in the same folder that is
-// renamed over it (QSaveFile); a device or named pipe directly, opened without blocking (a
+// synced and renamed over it; a device or named pipe directly, opened without blocking (a
 // pipe nobody reads is refused, not waited for). On failure they throw
 // Error("Cannot write file <path>: <reason>") and leave no partial file and an existing file
 // untouched. Paths are in the local 8-bit encoding, as the command line and readers take them.
@@ -19,9 +19,8 @@ namespace velmora {
 // when no installed image writer knows the suffix.
 std::string ImageFormatOf(const std::string& path);
 
-// True when Qt writes `format` by itself: writing it needs no image plugin. (Qt still loads
-// every plugin at the first write to ask whether one would rather handle it, unless the
-// program has emptied its library paths, as velmora-render does when it can.)
+// True when Qt writes `format` by itself: writing it needs no image plugin (see
+// LeaveOutQtImagePlugins).
 bool IsBuiltInImageFormat(const std::string& format);
 
 // Writes the image (opaque RGB, the spare byte dropped) in the format ImageFormatOf(path)

@@ -6,6 +6,8 @@
 #include "codecs/PicturesModule.h"
 #include "model/Error.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 namespace velmora {
@@ -40,7 +42,13 @@ CodecOutcome Encode(const Image& image, const std::string& format, std::string& 
     return Outcome([&] { bytes = EncodeWithQt(image, format); });
 }
 
-constexpr PicturesModule kModule{kPicturesModuleVersion, LoadPicture, WritableFormats, Encode};
+// With no library path Qt finds no plugin to load.
+void LeaveOutImagePlugins()
+{
+    QCoreApplication::setLibraryPaths({});
+}
+
+constexpr PicturesModule kModule{kPicturesModuleVersion, LoadPicture, WritableFormats, Encode, LeaveOutImagePlugins};
 
 } // namespace
 } // namespace velmora

@@ -19,14 +19,14 @@ RunResult RunListingLibraries(const std::vector<std::string>& args)
 
 } // namespace
 
-TEST(RenderCodecs, OnlyPicturesLoadQtGui)
+TEST(RenderCodecs, OnlyPicturesLoadQt)
 {
     TempDir dir;
     const std::string ramp = WriteRampRaw(dir);
     const RunResult plain = RunListingLibraries({ramp, "--map", dir.file("map.png"), "--height", dir.file("h.png")});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
-    ASSERT_NE(plain.err.find("libQt6Core.so"), std::string::npos) << "LD_DEBUG listed nothing";
-    EXPECT_EQ(plain.err.find("libQt6Gui.so"), std::string::npos) << "a raw map written as PNG loaded Qt Gui";
+    ASSERT_NE(plain.err.find("libz.so"), std::string::npos) << "LD_DEBUG listed nothing";
+    EXPECT_EQ(plain.err.find("libQt6"), std::string::npos) << "a raw map written as PNG loaded Qt";
     EXPECT_EQ(plain.err.find("velmora-pictures.so"), std::string::npos);
 
     const RunResult bitmapOut = RunListingLibraries({ramp, "--height", dir.file("h.bmp")});

@@ -166,6 +166,32 @@ TEST(WriteTextFile, ReplacesAnExistingFileWhole)
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"profile.csv"});
 }
 
+// The new file takes the old one's place as the user had it: its permissions, and behind a
+// symbolic link the file the link names, the link staying a link. A new file is made as any
+// program makes one, 0666 less the umask.
+TEST(WriteTextFile, KeepsPermissionsAndLinks)
+{
+    TempDir dir;
+    const std::string kept = dir.file("kept.csv");
+    WriteAll(kept, "old\n");
+    ASSERT_EQ(::chmod(kept.c_str(), 0604), 0);
+    const std::string link = dir.file("link.csv");
+    std::filesystem::create_symlink("kept.csv", link);
+    const mode_t oldMask = ::umask(027);
+    WriteTextFile("via link\n", link);
+    WriteTextFile("new\n", dir.file("new.csv"));
+    ::umask(oldMask);
+
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadAll(kept), "via link\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(kept.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
+    ASSERT_EQ(::stat(dir.file("new.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "0666 less the umask 027";
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kept.csv", "link.csv", "new.csv"}));
+}
+
 // Every failure names the path and the reason, leaves an existing file as it was and no
 // temporary file beside it.
 TEST(FileOutput, FailedWritesLeaveNothingBehind)
