@@ -67,6 +67,16 @@ n, work = int(sys.argv[1]), sys.argv[2]
 velmora_cache, gdal_cache, velmora_rss, gdal_rss = map(int, sys.argv[3:7])
 # The rows the 257-row stretch reads, two bytes per sample.
 needed = 257 * n * 2
+# The page cache holds whole pages: the fewest 4 KiB pages holding every sample the stretch
+# picks (rows from byte 48 of the file, source index (2t + 1) n / 514 for t = 0..256) is the
+# least any reader going through the cache can leave there.
+def picked(t):
+    return (2 * t + 1) * n // 514
+pages = {0}  # the header
+for t in range(257):
+    row = 48 + picked(t) * n * 2
+    pages.update(range((row + 2 * picked(0)) // 4096, (row + 2 * picked(256) + 1) // 4096 + 1))
+page_floor = 4096 * len(pages)
 def means(kind):
     results = json.load(open("%s/%s-%d.json" % (work, kind, n)))["results"]
     return {r["command"]: (r["mean"], r["stddev"] or 0.0) for r in results}
@@ -83,6 +93,8 @@ for kind, target in (("warm", 0.15), ("cold", 0.1)):
 print("page cache after one cold open: velmora %.2f MB (%.2fx needed; target 1.20x %s), gdal %.2f MB (%.2fx)"
       % (velmora_cache / 1e6, velmora_cache / needed,
          "met" if velmora_cache <= 1.2 * needed else "MISSED", gdal_cache / 1e6, gdal_cache / needed))
+print("  the pages holding the picked samples: %.2f MB (%.2fx needed), the least a cached read leaves"
+      % (page_floor / 1e6, page_floor / needed))
 print("peak RSS: velmora %.1f MB (target < 20 MB %s), gdal %.1f MB"
       % (velmora_rss / 1024, "met" if velmora_rss < 20 * 1024 else "MISSED", gdal_rss / 1024))
 EOF
