@@ -80,7 +80,9 @@ void BM_WaterPath(benchmark::State& state)
 }
 BENCHMARK(BM_WaterPath)
     ->ArgNames({"path", "T", "scaled"})
-    ->ArgsProduct({{int(PixelPath::Scalar), int(PixelPath::Sse2), int(PixelPath::Avx2)}, {127, 255}, {0, 1}});
+    ->ArgsProduct({{int(PixelPath::Scalar), int(PixelPath::Sse2), int(PixelPath::Avx2), int(PixelPath::Avx512)},
+                   {127, 255},
+                   {0, 1}});
 
 BENCHMARK(BM_ApplyWater)
     ->ArgNames({"T", "scaled"})

@@ -19,6 +19,13 @@ bool PathAvailable(PixelPath path)
 #else
         return false;
 #endif
+    case PixelPath::Avx512:
+#if defined(__x86_64__) || defined(__i386__)
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
+#else
+        return false;
+#endif
     }
     return false;
 }

@@ -187,6 +187,7 @@ void ApplyRelief(const Image& src, Image& dest, float f, PixelPath path)
             ShadeRowSse2(above, own, out, w - 1, table);
             break;
         case PixelPath::Avx2:
+        case PixelPath::Avx512: // whatever has AVX-512 has AVX2; relief has no wider steps
             ShadeRowAvx2(above, own, out, w - 1, table);
             break;
 #endif

@@ -1,6 +1,7 @@
 #include "shading/Water.h"
 
 #include "model/Rounding.h"
+#include "shading/WaterPass.h"
 
 #include <algorithm>
 #include <array>
@@ -15,163 +16,159 @@ namespace velmora {
 
 namespace {
 
-// WaterColour's three divisions of v·256 as 16-bit multiply-high steps, (v·m) >> 16, exact for
-// every v = 0..255 (checked below at compile time), so the AVX2 path computes water colours
-// without a table whenever the brightness is the shade itself. (Four lanes at a time, reading
-// the table is faster.)
-constexpr int kRedTimes = 25576;   // v·256 / 656
-constexpr int kGreenTimes = 23593; // v·256 / 711
-constexpr int kBlueTimes = 29538;  // v·256 / 568
+// Water colour bits by brightness, the same for every pass.
+constexpr std::array<std::uint32_t, 256> kColourBitsByBrightness = [] {
+    std::array<std::uint32_t, 256> bits{};
+    for (int v = 0; v < 256; ++v)
+        bits[std::size_t(v)] = ColourBits(WaterColour(v));
+    return bits;
+}();
 
-constexpr TColor WaterColourByMultiplying(int v)
+// ScaledBrightness of every shade, without its extended-precision steps where they cannot matter.
+// The extended product lies within 255·2^-63 of 255·s / D, so unless that is a whole number its
+// truncation is the integer quotient; a whole number may come out just below, so those shades take
+// ScaledBrightness itself. Shades above D all clamp to 255.
+void ScaledBrightnessByShade(std::array<std::uint8_t, 256>& brightness, int T, long double factor)
 {
-    return RGB(std::uint8_t(v * kRedTimes >> 16), std::uint8_t((v * kGreenTimes >> 16) + 40),
-               std::uint8_t((v * kBlueTimes >> 16) + 99));
-}
-
-constexpr bool MultiplyingMatchesDividing()
-{
-    for (int v = 0; v < 256; ++v) {
-        const int c = v * 256;
-        if (WaterColourByMultiplying(v) != RGB(std::uint8_t(c / 656), std::uint8_t(c / 711 + 40),
-                                              std::uint8_t(c / 568 + 99)))
-            return false;
-    }
-    return true;
-}
-static_assert(MultiplyingMatchesDividing());
-
-// The water colour bits of every shade 0..255 for one pass. A water pixel's colour depends only on
-// its shade, so the extended-precision work runs 256 times per pass instead of once per pixel.
-using WaterTable = std::array<std::uint32_t, 256>;
-
-// One pass's water: the colours by shade, and whether each shade is its own brightness (always
-// without scaling; with it when T = 255), so that the colours can be computed instead of read.
-struct WaterColours {
-    WaterTable table{};
-    bool brightnessIsShade = true;
-};
-
-WaterColours WaterColoursByShade(int T, bool scaled)
-{
-    const long double factor = ScaledWaterFactor(T);
-    WaterColours colours;
+    const int D = T == 0 ? 1 : T;
+    int quotient = 0; // of 255·s / D
+    int remainder = 0;
     for (int s = 0; s < 256; ++s) {
-        const int v = scaled ? ScaledBrightness(s, factor) : s;
-        colours.table[std::size_t(s)] = ColourBits(WaterColour(v));
-        colours.brightnessIsShade = colours.brightnessIsShade && v == s;
-    }
-    return colours;
-}
-
-// Display pixels x = from .. count - 1 of one row: land copies the whole shade pixel, water takes
-// its colour and keeps the display's spare byte.
-void ComposeRowScalar(const std::uint8_t* heightRow, const std::uint8_t* shadeRow, std::uint8_t* out,
-                      int from, int count, int T, const WaterTable& colours)
-{
-    constexpr int bpp = Image::kBytesPerPixel;
-    for (int x = from; x < count; ++x) {
-        const std::uint8_t* shadePixel = shadeRow + bpp * x;
-        if (heightRow[bpp * x + kRedByte] > T) {
-            std::memcpy(out + bpp * x, shadePixel, bpp);
-            continue;
+        int v = 255;
+        if (s <= D)
+            v = remainder == 0 ? ScaledBrightness(s, factor) : quotient;
+        brightness[std::size_t(s)] = static_cast<std::uint8_t>(v);
+        quotient += 255 / D;
+        remainder += 255 % D;
+        if (remainder >= D) {
+            remainder -= D;
+            ++quotient;
         }
-        std::uint32_t word;
-        std::memcpy(&word, out + bpp * x, sizeof word);
-        word = (word & kSpareBits) | colours[shadePixel[kRedByte]];
-        std::memcpy(out + bpp * x, &word, sizeof word);
     }
 }
 
 #ifdef __SSE2__
+// Whether v = min(((s << shift) · times) >> 16, 255) gives every shade's brightness, checked in
+// the 16-bit steps of the vector runs, eight shades at a time.
+bool MultiplierFits(const std::array<std::uint8_t, 256>& brightness, int shift, int times)
+{
+    const __m128i count = _mm_cvtsi32_si128(shift);
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(times));
+    const __m128i top = _mm_set1_epi16(255);
+    __m128i shades = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    __m128i differ = _mm_setzero_si128();
+    for (std::size_t s = 0; s < 256; s += 8) {
+        const __m128i product = _mm_mulhi_epu16(_mm_sll_epi16(shades, count), factor);
+        // min(product, 255) without SSE4.1's unsigned minimum
+        const __m128i v = _mm_sub_epi16(product, _mm_subs_epu16(product, top));
+        const __m128i expected = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(brightness.data() + s)), _mm_setzero_si128());
+        differ = _mm_or_si128(differ, _mm_xor_si128(v, expected));
+        shades = _mm_add_epi16(shades, _mm_set1_epi16(8));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The multiplier of v = min(((s << shift) · times) >> 16, 255) that gives every shade's
+// brightness, if one does: for each shift the two nearest to 255 / D are tried, the others are
+// further off. Most thresholds have one; a few whose extended-precision products fall just short
+// of a whole number (T = 27, 54, ...) keep reading the table.
+bool FindMultiplier(WaterPass& pass)
+{
+    const int D = pass.T == 0 ? 1 : pass.T;
+    for (int shift = 0; shift <= 8; ++shift) {
+        const int nearest = (255 << (16 - shift)) / D;
+        for (int times = nearest; times <= nearest + 1 && times < 0x10000; ++times) {
+            if (MultiplierFits(pass.brightness, shift, times)) {
+                pass.shift = shift;
+                pass.times = times;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+#else
+// Only the vector runs multiply.
+bool FindMultiplier(WaterPass&)
+{
+    return false;
+}
+#endif
+
+#ifdef __SSE2__
 // Four pixels per step; a step all on land is one copy, water colours are read lane by lane.
 template <bool kAllWater>
-void ComposeRowSse2(const std::uint8_t* heightRow, const std::uint8_t* shadeRow, std::uint8_t* out,
-                    int count, int T, const WaterTable& colours)
+void ComposeSse2(const std::uint8_t* heights, const std::uint8_t* shade, std::uint8_t* out,
+                 std::size_t count, const WaterPass& pass)
 {
-    constexpr int bpp = Image::kBytesPerPixel;
-    const __m128i threshold = _mm_set1_epi32(T);
+    constexpr std::size_t bpp = Image::kBytesPerPixel;
+    const __m128i threshold = _mm_set1_epi32(pass.T);
     const __m128i redMask = _mm_set1_epi32(0xFF);
     const __m128i spare = _mm_set1_epi32(int(kSpareBits));
-    int x = 0;
+    std::size_t x = 0;
     for (; x + 4 <= count; x += 4) {
-        const __m128i shade = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shadeRow + bpp * x));
+        const __m128i shadePixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shade + bpp * x));
         auto* target = reinterpret_cast<__m128i*>(out + bpp * x);
         __m128i land = _mm_setzero_si128();
         if constexpr (!kAllWater) {
-            const __m128i heights = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heightRow + bpp * x));
-            land = _mm_cmpgt_epi32(_mm_and_si128(_mm_srli_epi32(heights, 8 * kRedByte), redMask), threshold);
+            const __m128i heightPixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(heights + bpp * x));
+            land = _mm_cmpgt_epi32(_mm_and_si128(_mm_srli_epi32(heightPixels, 8 * kRedByte), redMask), threshold);
             if (_mm_movemask_epi8(land) == 0xFFFF) {
-                _mm_storeu_si128(target, shade);
+                _mm_storeu_si128(target, shadePixels);
                 continue;
             }
         }
-        const std::uint8_t* shadeRed = shadeRow + bpp * x + kRedByte;
+        const std::uint8_t* shadeRed = shade + bpp * x + kRedByte;
+        const auto& colours = pass.colours;
         const __m128i colour = _mm_setr_epi32(int(colours[shadeRed[0]]), int(colours[shadeRed[bpp]]),
                                               int(colours[shadeRed[2 * bpp]]), int(colours[shadeRed[3 * bpp]]));
         const __m128i water = _mm_or_si128(_mm_and_si128(_mm_loadu_si128(target), spare), colour);
         if constexpr (kAllWater)
             _mm_storeu_si128(target, water);
         else
-            _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(land, shade), _mm_andnot_si128(land, water)));
+            _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(land, shadePixels), _mm_andnot_si128(land, water)));
     }
-    ComposeRowScalar(heightRow, shadeRow, out, x, count, T, colours);
-}
-
-[[gnu::target("avx2")]] inline __m256i Load256(const std::uint8_t* p)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-}
-
-// Eight pixels per step; a step all on land is one copy. Water colours are computed from the
-// shade (kComputed) or one gathered table read.
-template <bool kComputed, bool kAllWater>
-[[gnu::target("avx2")]] void ComposeRowAvx2(const std::uint8_t* heightRow, const std::uint8_t* shadeRow,
-                                            std::uint8_t* out, int count, int T, const WaterTable& colours)
-{
-    constexpr int bpp = Image::kBytesPerPixel;
-    const __m256i threshold = _mm256_set1_epi32(T);
-    const __m256i redMask = _mm256_set1_epi32(0xFF);
-    const __m256i spare = _mm256_set1_epi32(int(kSpareBits));
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        const __m256i shade = Load256(shadeRow + bpp * x);
-        auto* target = reinterpret_cast<__m256i*>(out + bpp * x);
-        __m256i land = _mm256_setzero_si256();
-        if constexpr (!kAllWater) {
-            const __m256i heights = Load256(heightRow + bpp * x);
-            land = _mm256_cmpgt_epi32(_mm256_and_si256(_mm256_srli_epi32(heights, 8 * kRedByte), redMask),
-                                      threshold);
-            if (_mm256_movemask_epi8(land) == -1) {
-                _mm256_storeu_si256(target, shade);
-                continue;
-            }
-        }
-        const __m256i v = _mm256_and_si256(_mm256_srli_epi32(shade, 8 * kRedByte), redMask);
-        __m256i colour;
-        if constexpr (kComputed) {
-            const __m256i red = _mm256_mulhi_epu16(v, _mm256_set1_epi32(kRedTimes));
-            const __m256i green =
-                _mm256_add_epi32(_mm256_mulhi_epu16(v, _mm256_set1_epi32(kGreenTimes)), _mm256_set1_epi32(40));
-            const __m256i blue =
-                _mm256_add_epi32(_mm256_mulhi_epu16(v, _mm256_set1_epi32(kBlueTimes)), _mm256_set1_epi32(99));
-            colour = _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(red, 8 * kRedByte),
-                                                     _mm256_slli_epi32(green, 8 * kGreenByte)),
-                                     _mm256_slli_epi32(blue, 8 * kBlueByte));
-        } else {
-            colour = _mm256_i32gather_epi32(reinterpret_cast<const int*>(colours.data()), v, 4);
-        }
-        const __m256i water = _mm256_or_si256(_mm256_and_si256(_mm256_loadu_si256(target), spare), colour);
-        if constexpr (kAllWater)
-            _mm256_storeu_si256(target, water);
-        else
-            _mm256_storeu_si256(target, _mm256_blendv_epi8(water, shade, land));
-    }
-    ComposeRowScalar(heightRow, shadeRow, out, x, count, T, colours);
+    ComposeScalar(heights, shade, out, x, count, pass);
 }
 #endif
 
 } // namespace
+
+WaterPass WaterPassOf(int T, bool scaled)
+{
+    WaterPass pass;
+    pass.T = T;
+    pass.allWater = T >= 255;
+    for (int s = 0; s < 256; ++s)
+        pass.brightness[std::size_t(s)] = static_cast<std::uint8_t>(s);
+    const long double factor = ScaledWaterFactor(T);
+    if (scaled && T < 255) {
+        ScaledBrightnessByShade(pass.brightness, T, factor);
+        pass.rule = FindMultiplier(pass) ? BrightnessRule::Multiply : BrightnessRule::Table;
+    }
+    for (std::size_t s = 0; s < 256; ++s)
+        pass.colours[s] = kColourBitsByBrightness[pass.brightness[s]];
+    return pass;
+}
+
+void ComposeScalar(const std::uint8_t* heights, const std::uint8_t* shade, std::uint8_t* out,
+                   std::size_t from, std::size_t count, const WaterPass& pass)
+{
+    constexpr std::size_t bpp = Image::kBytesPerPixel;
+    const int T = pass.T; // read once: the stores below might otherwise change it
+    for (std::size_t x = from; x < count; ++x) {
+        const std::uint8_t* shadePixel = shade + bpp * x;
+        if (heights[bpp * x + kRedByte] > T) {
+            std::memcpy(out + bpp * x, shadePixel, bpp);
+            continue;
+        }
+        std::uint32_t word;
+        std::memcpy(&word, out + bpp * x, sizeof word);
+        word = (word & kSpareBits) | pass.colours[shadePixel[kRedByte]];
+        std::memcpy(out + bpp * x, &word, sizeof word);
+    }
+}
 
 long double ScaledWaterFactor(int T)
 {
@@ -186,16 +183,13 @@ int ScaledBrightness(int s, long double factor)
     return static_cast<int>(std::clamp(v, 0LL, 255LL));
 }
 
-TColor WaterColour(int v)
-{
-    const int c = v * 256;
-    return RGB(std::uint8_t(c / 656), std::uint8_t(c / 711 + 40), std::uint8_t(c / 568 + 99));
-}
-
 void ApplyWater(const Image& heights, const Image& shade, Image& display, int T, bool scaled)
 {
-    // AVX2 where the processor has it: BM_WaterPath measures it a quarter faster than SSE2.
-    static const PixelPath fastest = PathAvailable(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Sse2;
+    // The widest steps the processor has: BM_WaterPath measures AVX-512 a fifth faster than AVX2,
+    // and AVX2 a half faster than SSE2.
+    static const PixelPath fastest = PathAvailable(PixelPath::Avx512) ? PixelPath::Avx512
+                                     : PathAvailable(PixelPath::Avx2) ? PixelPath::Avx2
+                                                                      : PixelPath::Sse2;
     ApplyWater(heights, shade, display, T, scaled, fastest);
 }
 
@@ -205,37 +199,34 @@ void ApplyWater(const Image& heights, const Image& shade, Image& display, int T,
     assert(heights.width() == display.width() && heights.height() == display.height());
     assert(shade.width() == display.width() && shade.height() == display.height());
     assert(PathAvailable(path));
-    const int w = display.width();
-    constexpr int bpp = Image::kBytesPerPixel;
+    if (display.isEmpty())
+        return;
+    // An image's rows lie back to back, so the pass walks each image as one run of pixels: no
+    // step is cut short at the end of a row.
+    const std::size_t count = std::size_t(display.width()) * std::size_t(display.height());
     if (T < 0) {
         // No height is at or below the threshold: the display is the shade.
-        for (int y = 0; y < display.height(); ++y)
-            std::memcpy(display.scanLine(y), shade.scanLine(y), std::size_t(w) * bpp);
+        std::memcpy(display.scanLine(0), shade.scanLine(0), count * Image::kBytesPerPixel);
         return;
     }
-    const WaterColours colours = WaterColoursByShade(T, scaled);
-    // At T = 255 every height is water and the heights need not be read.
-    const bool allWater = T >= 255;
-    using Row = void (*)(const std::uint8_t*, const std::uint8_t*, std::uint8_t*, int, int, const WaterTable&);
-    Row row = nullptr;
+    const WaterPass pass = WaterPassOf(T, scaled);
+    const std::uint8_t* h = heights.scanLine(0);
+    const std::uint8_t* s = shade.scanLine(0);
+    std::uint8_t* out = display.scanLine(0);
+    switch (path) {
 #ifdef __SSE2__
-    if (path == PixelPath::Sse2) {
-        row = allWater ? ComposeRowSse2<true> : ComposeRowSse2<false>;
-    } else if (path == PixelPath::Avx2) {
-        if (colours.brightnessIsShade)
-            row = allWater ? ComposeRowAvx2<true, true> : ComposeRowAvx2<true, false>;
-        else
-            row = allWater ? ComposeRowAvx2<false, true> : ComposeRowAvx2<false, false>;
-    }
+    case PixelPath::Sse2:
+        (pass.allWater ? ComposeSse2<true> : ComposeSse2<false>)(h, s, out, count, pass);
+        return;
+    case PixelPath::Avx2:
+        ComposeAvx2(h, s, out, count, pass);
+        return;
+    case PixelPath::Avx512:
+        ComposeAvx512(h, s, out, count, pass);
+        return;
 #endif
-    for (int y = 0; y < display.height(); ++y) {
-        const std::uint8_t* heightRow = heights.scanLine(y);
-        const std::uint8_t* shadeRow = shade.scanLine(y);
-        std::uint8_t* out = display.scanLine(y);
-        if (row)
-            row(heightRow, shadeRow, out, w, T, colours.table);
-        else
-            ComposeRowScalar(heightRow, shadeRow, out, 0, w, T, colours.table);
+    default:
+        ComposeScalar(h, s, out, 0, count, pass);
     }
 }
 

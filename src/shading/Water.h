@@ -21,6 +21,10 @@ int ScaledBrightness(int s, long double factor);
 
 // The blue of water of brightness v (0..255), red in the lowest byte:
 // from (0, 40, 99) at v = 0 to (99, 131, 213) at v = 255.
-TColor WaterColour(int v);
+constexpr TColor WaterColour(int v)
+{
+    const int c = v * 256;
+    return RGB(std::uint8_t(c / 656), std::uint8_t(c / 711 + 40), std::uint8_t(c / 568 + 99));
+}
 
 } // namespace velmora

@@ -226,7 +226,7 @@ TEST(Water, EveryPathMatchesThePlainRuleForEveryThreshold)
                     out[kGreenByte] = std::uint8_t(colour >> 8);
                     out[kBlueByte] = std::uint8_t(colour >> 16);
                 }
-            for (PixelPath path : {PixelPath::Scalar, PixelPath::Sse2, PixelPath::Avx2}) {
+            for (PixelPath path : {PixelPath::Scalar, PixelPath::Sse2, PixelPath::Avx2, PixelPath::Avx512}) {
                 if (!PathAvailable(path))
                     continue;
                 SCOPED_TRACE(testing::Message() << "path " << int(path));
