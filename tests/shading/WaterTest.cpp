@@ -181,12 +181,13 @@ TEST(Water, ZeroThresholdScaledFloodsOnlyLevelZero)
 }
 
 // Every path of the pass against the plain per-pixel rule, for every threshold, plain and scaled.
-// The top 256 rows meet every pair of height (x) and shade (y), the bottom 256 are random, so
+// The top 256 rows meet every pair of height (x) and shade (y), the 255 below are random, so
 // land and water mix at every lane position; blue, green and spare bytes are random throughout.
+// The pixel count, 257 × 511, is no multiple of 16 or 8, so every path ends with a short step.
 TEST(Water, EveryPathMatchesThePlainRuleForEveryThreshold)
 {
     constexpr int w = 257;
-    constexpr int h = 512;
+    constexpr int h = 511;
     std::mt19937 random(11);
     const auto byte = [&] { return std::uint8_t(random()); };
     Image heights(w, h);
