@@ -4,8 +4,8 @@
 #include "Output.h"
 #include "Render.h"
 #include "Statistics.h"
-#include "export/FileOutput.h"
 #include "codecs/Codecs.h"
+#include "export/FileOutput.h"
 #include "export/ProfileCsv.h"
 
 #include <csignal>

@@ -81,9 +81,13 @@ int CreateBeside(const std::string& target, std::string& name)
 // symbolic link is followed, so the file it names is replaced and the link stays.
 void WriteReplacing(std::string_view bytes, const std::string& path)
 {
-    std::error_code ignored;
-    const bool isLink = std::filesystem::is_symlink(path, ignored);
-    const std::string target = isLink ? std::filesystem::weakly_canonical(path, ignored).string() : path;
+    std::string target = path;
+    std::error_code error;
+    if (std::filesystem::is_symlink(path, error)) {
+        const std::filesystem::path named = std::filesystem::weakly_canonical(path, error);
+        if (!error) // a loop of links is left for the rename to report
+            target = named.string();
+    }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
