@@ -4,7 +4,9 @@
 #include "shading/Water.h"
 #include "shading/WaterPass.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -32,6 +34,18 @@ constexpr std::array<std::int8_t, 64> kRedTwice = [] {
 constexpr int kBlueRedTimes = kBlueTimes | kRedTimes << 16;
 // The colour of brightness 0, to which the products are added.
 constexpr std::uint32_t kColourOfZero = ColourBits(WaterColour(0));
+
+// Composes pixels one by one up to the display's first kBytes boundary and returns where the
+// steps start: the images share their alignment, so no step then straddles two cache lines.
+template <std::uintptr_t kBytes>
+std::size_t ComposeUpToBoundary(const std::uint8_t* heights, const std::uint8_t* shade, std::uint8_t* out,
+                                std::size_t count, const WaterPass& pass)
+{
+    const std::uintptr_t past = reinterpret_cast<std::uintptr_t>(out) % kBytes;
+    const std::size_t head = std::min(count, std::size_t((kBytes - past) % kBytes / Image::kBytesPerPixel));
+    ComposeScalar(heights, shade, out, 0, head, pass);
+    return head;
+}
 
 [[gnu::target("avx2")]] inline __m256i Load256(const std::uint8_t* p)
 {
@@ -62,7 +76,7 @@ template <bool kAllWater, BrightnessRule kRule>
     const __m128i shift = _mm_cvtsi32_si128(pass.shift);
     const __m256i times = _mm256_set1_epi16(static_cast<short>(pass.times));
     const __m256i top = _mm256_set1_epi16(255);
-    std::size_t x = 0;
+    std::size_t x = ComposeUpToBoundary<32>(heights, shade, out, count, pass);
     for (; x + 8 <= count; x += 8) {
         const __m256i shadePixels = Load256(shade + bpp * x);
         auto* target = reinterpret_cast<__m256i*>(out + bpp * x);
@@ -144,7 +158,7 @@ template <bool kAllWater, BrightnessRule kRule>
     __m512i table[4];
     for (int i = 0; i < 4; ++i)
         table[i] = Load512(pass.brightness.data() + 64 * i);
-    std::size_t x = 0;
+    std::size_t x = ComposeUpToBoundary<64>(heights, shade, out, count, pass);
     for (; x + 16 <= count; x += 16) {
         const __m512i shadePixels = Load512(shade + bpp * x);
         std::uint8_t* target = out + bpp * x;
