@@ -1,9 +1,11 @@
 #pragma once
 
 #include "BinaryFile.h"
+#include "model/Image.h"
 #include "model/Stretch.h"
 #include "model/Workspace.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,23 +26,35 @@ public:
     // The bytes of picture row y (0 the top), or nullptr when the file ends before its end.
     const std::uint8_t* Read(int y);
 
-    // Every map pixel of the stretch onto 257 x 257 with the bytes of the sample it takes from a
-    // grid `columns` samples wide, `sampleBytes` each: pixel(x, y, sample). Each picked row is
+    // The grey 257 x 257 image of the stretch of a grid `columns` samples wide, `sampleBytes`
+    // each, where level(sample) is the level of the sample at those bytes. Each picked row is
     // read once; when the file ends before one, what `cut()` returns is thrown.
-    template <class Pixel, class Cut>
-    void ForEachPickedSample(int columns, std::size_t sampleBytes, Pixel pixel, Cut cut)
+    template <class LevelOf, class Cut>
+    Image StretchedLevels(int columns, std::size_t sampleBytes, LevelOf level, Cut cut)
     {
+        std::array<std::size_t, kMapSize> offsets{};
+        for (int x = 0; x < kMapSize; ++x)
+            offsets[std::size_t(x)] = std::size_t(StretchSource(x, columns, kMapSize)) * sampleBytes;
+        Image image(kMapSize, kMapSize);
         const std::uint8_t* row = nullptr;
         int loadedRow = -1;
-        ForEachStretchedPixel(columns, rows_, kMapSize, kMapSize, [&](int x, int y, int sx, int sy) {
+        for (int y = 0; y < kMapSize; ++y) {
+            const int sy = StretchSource(y, rows_, kMapSize);
             if (sy != loadedRow) {
                 row = Read(sy);
                 if (!row)
                     throw cut();
                 loadedRow = sy;
             }
-            pixel(x, y, row + std::size_t(sx) * sampleBytes);
-        });
+            // A row of plain pointer steps: writing through an image accessor per pixel made
+            // the compiler reload the image's address after every byte written.
+            std::uint8_t* out = image.scanLine(y);
+            for (const std::size_t offset : offsets) {
+                out[kBlueByte] = out[kGreenByte] = out[kRedByte] = level(row + offset);
+                out += Image::kBytesPerPixel;
+            }
+        }
+        return image;
     }
 
 private:

@@ -40,11 +40,10 @@ void LoadRaw16File(Workspace& ws, const std::string& path)
 
     // Only the rows the stretch picks are read, one read each, into one row of memory.
     PickedRows rows(file, 0, std::size_t(n) * 2, side, false);
-    Image height(kMapSize, kMapSize);
-    rows.ForEachPickedSample(
+    Image height = rows.StretchedLevels(
         side, 2,
         // Little-endian: the high byte is the second of each pair.
-        [&](int x, int y, const std::uint8_t* sample) { SetGrey(height, x, y, sample[1]); },
+        [](const std::uint8_t* sample) { return sample[1]; },
         [&] { return Error("16-bit raw file " + path + " could not be read"); });
 
     TTerrainHeader header;

@@ -37,12 +37,9 @@ Image ReadElevations(BinaryFile& file, const TTerrainHeader& header, std::uint64
 {
     // The first row in the file is the bottom row of the picture.
     PickedRows rows(file, dataOffset, std::size_t(header.XPts) * 2, header.YPts, true);
-    Image result(kMapSize, kMapSize);
-    rows.ForEachPickedSample(
-        header.XPts, 2,
-        [&](int x, int y, const std::uint8_t* sample) { SetGrey(result, x, y, LevelOfSample(SampleAt(sample))); },
+    return rows.StretchedLevels(
+        header.XPts, 2, [](const std::uint8_t* sample) { return LevelOfSample(SampleAt(sample)); },
         [&] { return Truncated(file); });
-    return result;
 }
 
 } // namespace
