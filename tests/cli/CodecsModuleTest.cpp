@@ -17,6 +17,14 @@ RunResult RunListingLibraries(const std::vector<std::string>& args)
     return RunRender(args, RunSetup{.environment = {{"LD_DEBUG", "files"}}});
 }
 
+// A bitmap of the ramp, written by the built renderer.
+std::string RampBitmap(const TempDir& dir)
+{
+    const std::string bitmap = dir.file("ramp.bmp");
+    EXPECT_EQ(RunRender({WriteRampRaw(dir), "--height", bitmap}).exitCode, 0);
+    return bitmap;
+}
+
 } // namespace
 
 TEST(RenderCodecs, OnlyPicturesLoadQt)
@@ -41,20 +49,19 @@ TEST(RenderCodecs, OnlyPicturesLoadQt)
 TEST(RenderCodecs, TheModuleIsFoundFromTheProgramsRealPlace)
 {
     TempDir dir;
-    const std::string ramp = WriteRampRaw(dir);
-    ASSERT_EQ(RunRender({ramp, "--height", dir.file("ramp.bmp")}).exitCode, 0);
+    const std::string bitmap = RampBitmap(dir);
     const std::string link = dir.file("linked-render");
     std::filesystem::create_symlink(RenderProgram(), link);
 
-    const RunResult run = RunRender({dir.file("ramp.bmp"), "--height", dir.file("back.png")}, RunSetup{.program = link});
+    const RunResult run = RunRender({bitmap, "--height", dir.file("back.png")}, RunSetup{.program = link});
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
 TEST(RenderCodecs, WithoutTheModuleOnlyPicturesAreRefused)
 {
     TempDir dir;
-    const std::string ramp = WriteRampRaw(dir);
-    ASSERT_EQ(RunRender({ramp, "--height", dir.file("ramp.bmp")}).exitCode, 0);
+    const std::string bitmap = RampBitmap(dir);
+    const std::string ramp = dir.file("ramp.raw");
     const std::string alone = dir.file("velmora-render");
     std::filesystem::copy_file(RenderProgram(), alone);
 
@@ -67,7 +74,7 @@ TEST(RenderCodecs, WithoutTheModuleOnlyPicturesAreRefused)
         const char* errorStart;
     };
     const Row rows[] = {
-        {"bitmap in", {dir.file("ramp.bmp")}, "error: Cannot load the image codecs: "},
+        {"bitmap in", {bitmap}, "error: Cannot load the image codecs: "},
         {"bitmap out", {ramp, "--map", dir.file("map.bmp")}, "error: Cannot write file "},
     };
     for (const Row& row : rows) {

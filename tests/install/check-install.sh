@@ -31,7 +31,9 @@ done
 render=$prefix/bin/velmora-render
 (cd / && "$render" "$terrain" --height "$prefix/height.bmp" >/dev/null) || fail "velmora-render cannot write a bitmap"
 (cd / && "$render" "$prefix/height.bmp" >/dev/null) || fail "velmora-render cannot read the bitmap it wrote"
-for file in "$prefix"/bin/* "$prefix"/lib*/velmora/* "$prefix"/lib/*/velmora/*; do
+# No library search path, installed or in the build tree: an empty entry there would make the
+# loader look in the current folder.
+for file in "$prefix"/bin/* "$prefix"/lib*/velmora/* "$prefix"/lib/*/velmora/* "$build"/bin/velmora "$build"/bin/velmora-render; do
     [[ -f $file ]] || continue
     ! readelf -d "$file" | grep -qE 'RPATH|RUNPATH' || fail "$file carries a library search path"
 done
