@@ -3,17 +3,16 @@
 #include "model/Image.h"
 
 #include <QImage>
-#include <QRect>
 
 namespace velmora {
 
 // Our image as Qt shows and saves it: QImage::Format_RGB32, pixel (x, y) with the red, green
-// and blue of our pixel (x, y), opaque whatever the spare byte holds. Independent of the
-// machine's byte order (each pixel is built as a QRgb value, never copied as memory).
+// and blue of our pixel (x, y), opaque whatever the spare byte holds.
 QImage ToQImage(const Image& image);
 
-// The same for the pixels of `area` only, into `target`, which must be an RGB32 image of the
-// image's size (e.g. one made by ToQImage): for views that convert only what changed.
-void CopyToQImage(const Image& image, const QRect& area, QImage& target);
+// Brings `target`, an RGB32 image of the image's size (e.g. one made by ToQImage), up to date
+// with the image, rewriting only the rows that differ from what it holds: for views that
+// convert only what changed.
+void UpdateQImage(const Image& image, QImage& target);
 
 } // namespace velmora

@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include <cmath>
-#include <cstring>
 
 namespace velmora {
 
@@ -24,26 +23,13 @@ ImageView::ImageView(const Image& image, QWidget* parent)
 }
 
 // Most changes touch a band of rows (an overlay moved, a marker stepped): only the rows that
-// differ from the image as last converted are converted again.
+// differ from the image as shown are converted again.
 void ImageView::ConvertChangedRows()
 {
-    if (shown_.isNull() || converted_.width() != image_.width() || converted_.height() != image_.height()) {
+    if (shown_.isNull() || shown_.size() != QSize(image_.width(), image_.height()))
         shown_ = ToQImage(image_);
-        converted_ = image_;
-        return;
-    }
-    const std::size_t rowBytes = std::size_t(image_.width()) * Image::kBytesPerPixel;
-    const auto rowChanged = [&](int y) { return std::memcmp(converted_.scanLine(y), image_.scanLine(y), rowBytes) != 0; };
-    for (int y = 0; y < image_.height(); ++y) {
-        if (!rowChanged(y))
-            continue;
-        int end = y + 1; // a band of changed rows converted at once
-        while (end < image_.height() && rowChanged(end))
-            ++end;
-        std::memcpy(converted_.scanLine(y), image_.scanLine(y), rowBytes * std::size_t(end - y));
-        CopyToQImage(image_, QRect(0, y, image_.width(), end - y), shown_);
-        y = end;
-    }
+    else
+        UpdateQImage(image_, shown_);
 }
 
 void ImageView::imageChanged()

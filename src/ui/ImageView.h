@@ -44,8 +44,7 @@ private:
     void ConvertChangedRows();
 
     const Image& image_;
-    Image converted_;   // image_ as it was when last converted
-    QImage shown_;      // converted_ as Qt shows it
+    QImage shown_;      // image_ as Qt shows it, as of the last conversion
     bool stale_ = true; // image_ may have changed since
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora;
 
 namespace {
@@ -38,30 +40,40 @@ TEST(ToQImage, RedGreenBlueFromOurBytesAlwaysOpaque)
     EXPECT_EQ(q.pixelColor(1, 0), QColor(6, 5, 4));
 }
 
-TEST(CopyToQImage, ChangesOnlyTheAreaAndClipsIt)
+// Whatever changed in the image or the target, an update leaves the target equal to a fresh
+// conversion; a change of the spare byte alone changes nothing shown.
+TEST(UpdateQImage, EndsEqualToAFreshConversion)
 {
-    const Image image = Distinct(6, 4);
+    Image image = Distinct(6, 5);
     struct Case {
         const char* name;
-        QRect area;
-        QRect changed; // the pixels that must now equal the image's
+        std::function<void(Image&, QImage&)> change;
     };
     const Case cases[] = {
-        {"inside", QRect(1, 1, 2, 2), QRect(1, 1, 2, 2)},
-        {"one pixel", QRect(5, 3, 1, 1), QRect(5, 3, 1, 1)},
-        {"over the edges", QRect(-3, 2, 20, 9), QRect(0, 2, 6, 2)},
-        {"outside", QRect(10, 10, 3, 3), QRect()},
-        {"everything", QRect(0, 0, 6, 4), QRect(0, 0, 6, 4)},
+        {"nothing", [](Image&, QImage&) {}},
+        {"one pixel", [](Image& i, QImage&) { i.pixelBytes(3, 2)[kGreenByte] ^= 0x80; }},
+        {"first and last rows", [](Image& i, QImage&) {
+             i.pixelBytes(0, 0)[kRedByte] ^= 1;
+             i.pixelBytes(5, 4)[kBlueByte] ^= 1;
+         }},
+        {"spare byte only", [](Image& i, QImage&) { i.pixelBytes(2, 1)[kSpareByte] ^= 0xFF; }},
+        {"the target itself", [](Image&, QImage& t) { t.setPixel(4, 3, qRgb(1, 2, 3)); }},
     };
-    const QImage converted = ToQImage(image);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QImage target(6, 4, QImage::Format_RGB32);
-        target.fill(qRgb(1, 2, 3));
-        CopyToQImage(image, c.area, target);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 6; ++x)
-                EXPECT_EQ(target.pixel(x, y), c.changed.contains(x, y) ? converted.pixel(x, y) : qRgb(1, 2, 3))
-                    << x << "," << y;
+        QImage target = ToQImage(image);
+        c.change(image, target);
+        UpdateQImage(image, target);
+        EXPECT_EQ(target, ToQImage(image));
     }
+}
+
+TEST(UpdateQImage, DoesNotTouchAnImageItShares)
+{
+    const Image image = Distinct(4, 4);
+    QImage target = ToQImage(Image(4, 4));
+    const QImage shared = target;
+    UpdateQImage(image, target);
+    EXPECT_EQ(target, ToQImage(image));
+    EXPECT_EQ(shared, ToQImage(Image(4, 4)));
 }
