@@ -5,6 +5,7 @@
 #include "model/Workspace.h"
 #include "readers/Raw16.h"
 #include "readers/Terragen.h"
+#include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -28,21 +28,6 @@ constexpr std::uint64_t kTerragenDataOffset = 32; // "ALTW" at 24, its two value
 // Height maps written once per run into a temporary folder and removed at exit.
 class BenchFiles {
 public:
-    BenchFiles()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        dir_ = pattern;
-    }
-    ~BenchFiles()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    BenchFiles(const BenchFiles&) = delete;
-    BenchFiles& operator=(const BenchFiles&) = delete;
-
     // An n x n Terragen file with "SIZE" and "ALTW", hills of every level.
     const std::string& Terragen(int n)
     {
@@ -91,7 +76,7 @@ private:
     {
         auto it = cache.find(n);
         if (it == cache.end()) {
-            const std::string path = (dir_ / (std::to_string(n) + suffix)).string();
+            const std::string path = dir_.file(std::to_string(n) + suffix);
             std::ofstream out(path, std::ios::binary);
             write(out);
             out.close();
@@ -107,7 +92,7 @@ private:
         return it->second;
     }
 
-    std::filesystem::path dir_;
+    test::TempDir dir_{"bench"};
     std::map<int, std::string> terragen_, raw16_;
 };
 

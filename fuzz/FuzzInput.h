@@ -1,73 +1,22 @@
 #pragma once
 
 // What every fuzz target shares: a folder of its own for the input files, and the promise of the
-// readers that a refused file leaves the workspace exactly as it was.
+// readers that a refused file leaves the workspace exactly as it was. (A write into the folder
+// that fails throws past the target: the harness itself failed, and libFuzzer stops.)
 
 #include "model/Workspace.h"
+#include "support/FilledWorkspace.h"
+#include "support/TempDir.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
-#include <string>
+#include <span>
 
 namespace velmora::fuzz {
 
-// A folder under the temporary directory for this process, removed when it ends.
-class ScratchFolder {
-public:
-    ScratchFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a folder for the fuzz input");
-        path_ = pattern;
-    }
-    ~ScratchFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    // Writes the bytes as the file `name` in the folder and returns its path.
-    std::string Write(const std::string& name, const std::uint8_t* data, std::size_t size) const
-    {
-        const std::string path = (path_ / name).string();
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-        if (!out.flush())
-            std::abort(); // the harness itself failed: no verdict on the reader is possible
-        return path;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// One folder for all inputs of a run; libFuzzer calls the target from one thread.
-inline const ScratchFolder& Scratch()
+// One folder for all inputs of a run, removed at exit; libFuzzer calls the target from one thread.
+inline const test::TempDir& Scratch()
 {
-    static const ScratchFolder folder;
+    static const test::TempDir folder("fuzz");
     return folder;
-}
-
-// A workspace that a previous file has filled, so a refusal has something to keep.
-inline Workspace FilledWorkspace()
-{
-    Workspace ws;
-    ws.Header = TTerrainHeader{256, 257, 257, 33, 13};
-    for (int y = 0; y < kMapSize; ++y)
-        for (int x = 0; x < kMapSize; ++x)
-            SetGrey(ws.bmpHeight, x, y, std::uint8_t(x ^ y));
-    ws.ptLineStart = Point{3, 250};
-    ws.ReliefFactor = 0.5f;
-    return ws;
 }
 
 // Everything but the height image and the header, which a reader never touches.

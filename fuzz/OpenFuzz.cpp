@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t length = std::min<std::size_t>(data[0] % 64, size - 1);
     const std::string name = FileName(data + 1, length);
-    const std::string path = fuzz::Scratch().Write(name, data + 1 + length, size - 1 - length);
+    const std::string path = fuzz::Scratch().Write(name, std::span(data + 1 + length, size - 1 - length));
 
     static const Session start;
     Session session = start;

@@ -41,8 +41,8 @@ constexpr const Reader& kReader = Chosen();
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace velmora;
-    const std::string path = fuzz::Scratch().Write(kReader.file, data, size);
-    static const Workspace filled = fuzz::FilledWorkspace();
+    const std::string path = fuzz::Scratch().Write(kReader.file, std::span(data, size));
+    static const Workspace filled = test::FilledWorkspace();
     Workspace ws = filled;
     try {
         kReader.load(ws, path);

@@ -116,7 +116,7 @@ Outputs Render(const TempDir& dir, const std::string& file, const std::vector<st
     o.exitCode = run.exitCode;
     o.text = run.out.substr(run.out.find('\n') + 1);
     o.err = run.err;
-    o.profile = ReadText(dir.file("profile.csv"));
+    o.profile = ReadFileBytes(dir.file("profile.csv"));
     o.map = QImage(QString::fromStdString(dir.file("map.png")));
     o.graph = QImage(QString::fromStdString(dir.file("graph.png")));
     o.height = QImage(QString::fromStdString(dir.file("height.png")));

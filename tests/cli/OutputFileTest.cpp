@@ -20,20 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 const std::string kTerrain = Fixture("terragen/assimp-RealisticTerrain.ter");
 
 } // namespace
@@ -46,9 +32,9 @@ TEST(RenderOutput, ImageFormatFollowsTheSuffix)
     const RunResult run = RunRender({ramp, "--height", dir.file("height.BMP"), "--graph", dir.file("graph"),
                                      "--map", dir.file("map.ppm")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadText(dir.file("height.BMP")).substr(0, 2), "BM");
-    EXPECT_EQ(ReadText(dir.file("graph")).substr(0, 4), "\x89PNG");
-    EXPECT_EQ(ReadText(dir.file("map.ppm")).substr(0, 2), "P6");
+    EXPECT_EQ(ReadFileBytes(dir.file("height.BMP")).substr(0, 2), "BM");
+    EXPECT_EQ(ReadFileBytes(dir.file("graph")).substr(0, 4), "\x89PNG");
+    EXPECT_EQ(ReadFileBytes(dir.file("map.ppm")).substr(0, 2), "P6");
 
     const QImage height(QString::fromStdString(dir.file("height.BMP")), "bmp");
     ASSERT_EQ(height.size(), QSize(257, 257));
@@ -71,7 +57,7 @@ TEST(RenderOutput, UnknownSuffixIsAUsageError)
     EXPECT_EQ(run.err.rfind("velmora-render: --graph: ", 0), 0u) << run.err;
     for (const char* named : {"'.xyz'", "png", "bmp"})
         EXPECT_NE(run.err.find(named), std::string::npos) << named << " in " << run.err;
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ramp.raw"});
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"ramp.raw"});
 }
 
 // An output naming the input or another output is refused before anything is read or written.
@@ -79,10 +65,10 @@ TEST(RenderOutput, OutputNamingTheInputOrAnotherOutputIsRefused)
 {
     TempDir dir;
     const std::string ramp = WriteRampRaw(dir);
-    const std::string rampBytes = ReadText(ramp);
+    const std::string rampBytes = ReadFileBytes(ramp);
     const std::string bmp = dir.file("in.bmp");
     fs::copy_file(Fixture("bmpsuite/g/rgb24.bmp"), bmp);
-    const std::string bmpBytes = ReadText(bmp);
+    const std::string bmpBytes = ReadFileBytes(bmp);
     ASSERT_EQ(link(ramp.c_str(), dir.file("hard.png").c_str()), 0);
     fs::create_symlink(ramp, dir.file("soft.csv"));
     fs::create_directory(dir.path() / "sub");
@@ -109,9 +95,9 @@ TEST(RenderOutput, OutputNamingTheInputOrAnotherOutputIsRefused)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.rfind("velmora-render: " + c.message + "; usage: ", 0), 0u) << run.err;
-        EXPECT_EQ(ReadText(ramp), rampBytes);
-        EXPECT_EQ(ReadText(bmp), bmpBytes);
-        EXPECT_EQ(Names(dir.path()),
+        EXPECT_EQ(ReadFileBytes(ramp), rampBytes);
+        EXPECT_EQ(ReadFileBytes(bmp), bmpBytes);
+        EXPECT_EQ(NamesIn(dir.path()),
                   (std::vector<std::string>{"hard.png", "in.bmp", "ramp.raw", "soft.csv", "sub"}));
     }
 }
@@ -153,13 +139,13 @@ TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
         SCOPED_TRACE(c.name);
         TempDir dir;
         const std::string target = c.target.empty() ? dir.file("existing.png") : c.target;
-        WriteText(dir.file("existing.png"), "the previous file\n");
+        WriteFileBytes(dir.file("existing.png"), "the previous file\n");
         const RunResult run = RunRender({kTerrain, c.option, target}, RunSetup{"", c.inChild});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "error: Cannot write file " + target + ": " + c.reason + "\n");
-        EXPECT_EQ(ReadText(dir.file("existing.png")), "the previous file\n");
-        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"existing.png"});
+        EXPECT_EQ(ReadFileBytes(dir.file("existing.png")), "the previous file\n");
+        EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"existing.png"});
     }
 }
 
@@ -174,12 +160,12 @@ TEST(RenderOutput, FullFilesystemLeavesNoPartialFile)
 
     // The terrain's map is larger than the whole filesystem: it runs full part way.
     const std::string map = (small / "map.png").string();
-    WriteText(map, "the previous map\n");
+    WriteFileBytes(map, "the previous map\n");
     RunResult run = RunRender({kTerrain, "--map", map});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "error: Cannot write file " + map + ": " + std::strerror(ENOSPC) + "\n");
-    EXPECT_EQ(ReadText(map), "the previous map\n");
-    EXPECT_EQ(Names(small), std::vector<std::string>{"map.png"});
+    EXPECT_EQ(ReadFileBytes(map), "the previous map\n");
+    EXPECT_EQ(NamesIn(small), std::vector<std::string>{"map.png"});
 
     // Filled to the last byte, even the small graph cannot be written, and no empty file stays.
     {
@@ -192,7 +178,7 @@ TEST(RenderOutput, FullFilesystemLeavesNoPartialFile)
     run = RunRender({kTerrain, "--graph", graph});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, "error: Cannot write file " + graph + ": " + std::strerror(ENOSPC) + "\n");
-    EXPECT_EQ(Names(small), (std::vector<std::string>{"filler", "map.png"}));
+    EXPECT_EQ(NamesIn(small), (std::vector<std::string>{"filler", "map.png"}));
 }
 
 // A named pipe is written in place when someone reads it, and refused at once when nobody does.
@@ -248,7 +234,7 @@ TEST(RenderOutput, StandardOutputFullOrClosed)
     }
     const QImage map(QString::fromStdString(dir.file("map.png")), "png");
     EXPECT_EQ(map.size(), QSize(257, 257));
-    EXPECT_EQ(ReadText(dir.file("map.png")).find("Velmora"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(dir.file("map.png")).find("Velmora"), std::string::npos);
 }
 
 // Writing the formats Qt builds in loads no image plugin; a suffix only a plugin writes loads them.

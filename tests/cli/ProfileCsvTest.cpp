@@ -35,7 +35,7 @@ TEST(RenderProfile, RowsAreTheRasterisersPointsWithTheirLevels)
     const std::string csv = dir.file("line.csv");
     const RunResult run = RunRender({WriteRampRaw(dir), "--line", "10,20,13,26", "--profile", csv});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadText(csv), "index,x,y,level,height\n"
+    EXPECT_EQ(ReadFileBytes(csv), "index,x,y,level,height\n"
                              "0,10,20,70,-7.13\n"
                              "1,11,21,74,-6.63\n"
                              "2,11,22,77,-6.25\n"

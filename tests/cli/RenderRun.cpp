@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace velmora::test {
@@ -48,14 +47,6 @@ RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup)
 std::string RenderProgram()
 {
     return VELMORA_BINARY_DIR "/velmora-render";
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 int RampLevel(int x, int y)

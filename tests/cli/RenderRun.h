@@ -34,8 +34,6 @@ std::string RenderProgram();
 // Runs the built velmora-render with the arguments and waits for it.
 RunResult RunRender(const std::vector<std::string>& args, const RunSetup& setup = {});
 
-std::string ReadText(const std::string& path);
-
 // A raw height map of 257 x 257 bytes whose pixel (x, y) has level (x + 3y) mod 256: every
 // level differs from its neighbours both ways, so a swapped or shifted axis shows.
 std::string WriteRampRaw(const TempDir& dir, const std::string& name = "ramp.raw");

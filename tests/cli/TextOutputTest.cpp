@@ -142,6 +142,6 @@ TEST(RenderText, ValuedOptionsTakeTheirValueAfterAnEqualsSign)
         << separate.out;
     for (const char* name : {"map", "graph", "height"}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ReadText(dir.file(std::string(name) + "2.png")), ReadText(dir.file(std::string(name) + "1.png")));
+        EXPECT_EQ(ReadFileBytes(dir.file(std::string(name) + "2.png")), ReadFileBytes(dir.file(std::string(name) + "1.png")));
     }
 }

@@ -15,39 +15,17 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace velmora;
 using velmora::test::FileSizeLimit;
 using velmora::test::SmallFilesystem;
+using velmora::test::NamesIn;
+using velmora::test::ReadFileBytes;
 using velmora::test::TempDir;
+using velmora::test::WriteFileBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteAll(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The names in a folder: a failed write must leave no temporary file behind.
-std::vector<std::string> Names(const fs::path& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A 257 x 257 picture that compresses badly, so its files are tens of kilobytes.
 Image Noisy()
@@ -130,7 +108,7 @@ TEST(WriteImageFile, WritesTheFormatItsSuffixNames)
             GTEST_SKIP() << "no JPEG writer installed";
         const std::string path = dir.file(c.name);
         WriteImageFile(image, path);
-        EXPECT_EQ(ReadAll(path).rfind(c.magic, 0), 0u);
+        EXPECT_EQ(ReadFileBytes(path).rfind(c.magic, 0), 0u);
         QImage back(QString::fromStdString(path), ImageFormatOf(path).c_str());
         ASSERT_EQ(back.size(), QSize(7, 5));
         if (c.lossless) {
@@ -145,7 +123,7 @@ TEST(WriteImageFile, PngIsRgbAtTheFastestLevel)
     TempDir dir;
     const std::string path = dir.file("noisy.png");
     WriteImageFile(Noisy(), path);
-    const std::string png = ReadAll(path);
+    const std::string png = ReadFileBytes(path);
     ASSERT_GT(png.size(), 33u);
     EXPECT_EQ(png.substr(12, 4), "IHDR");
     EXPECT_EQ(int(png[24]), 8); // bit depth
@@ -160,10 +138,10 @@ TEST(WriteTextFile, ReplacesAnExistingFileWhole)
 {
     TempDir dir;
     const std::string path = dir.file("profile.csv");
-    WriteAll(path, std::string(1000, 'o'));
+    WriteFileBytes(path, std::string(1000, 'o'));
     WriteTextFile("index\n", path);
-    EXPECT_EQ(ReadAll(path), "index\n");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"profile.csv"});
+    EXPECT_EQ(ReadFileBytes(path), "index\n");
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"profile.csv"});
 }
 
 // The new file takes the old one's place as the user had it: its permissions, and behind a
@@ -173,7 +151,7 @@ TEST(WriteTextFile, KeepsPermissionsAndLinks)
 {
     TempDir dir;
     const std::string kept = dir.file("kept.csv");
-    WriteAll(kept, "old\n");
+    WriteFileBytes(kept, "old\n");
     ASSERT_EQ(::chmod(kept.c_str(), 0604), 0);
     const std::string link = dir.file("link.csv");
     std::filesystem::create_symlink("kept.csv", link);
@@ -183,13 +161,13 @@ TEST(WriteTextFile, KeepsPermissionsAndLinks)
     ::umask(oldMask);
 
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(ReadAll(kept), "via link\n");
+    EXPECT_EQ(ReadFileBytes(kept), "via link\n");
     struct stat st {};
     ASSERT_EQ(::stat(kept.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0604u);
     ASSERT_EQ(::stat(dir.file("new.csv").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << "0666 less the umask 027";
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"kept.csv", "link.csv", "new.csv"}));
+    EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"kept.csv", "link.csv", "new.csv"}));
 }
 
 // Every failure names the path and the reason, leaves an existing file as it was and no
@@ -217,12 +195,12 @@ TEST(FileOutput, FailedWritesLeaveNothingBehind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteAll(existing, old);
+        WriteFileBytes(existing, old);
         const std::string message = ErrorOf([&] { c.write(c.path); });
         EXPECT_EQ(message.substr(0, c.message.size()), c.message);
         EXPECT_GT(message.size(), std::string("Cannot write file " + c.path + ": ").size()) << message;
-        EXPECT_EQ(ReadAll(existing), old);
-        EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"existing.png"});
+        EXPECT_EQ(ReadFileBytes(existing), old);
+        EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"existing.png"});
     }
     // Writing to /dev/full never replaces the device with a file.
     struct stat st {};
@@ -234,7 +212,7 @@ TEST(FileOutput, FileSizeLimitLeavesTheOldFile)
 {
     TempDir dir;
     const std::string path = dir.file("map.png");
-    WriteAll(path, "old");
+    WriteFileBytes(path, "old");
     const Image noisy = Noisy();
     std::string message;
     {
@@ -242,8 +220,8 @@ TEST(FileOutput, FileSizeLimitLeavesTheOldFile)
         message = ErrorOf([&] { WriteImageFile(noisy, path); });
     }
     EXPECT_EQ(message, "Cannot write file " + path + ": " + std::strerror(EFBIG));
-    EXPECT_EQ(ReadAll(path), "old");
-    EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"map.png"});
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"map.png"});
 }
 
 // A filesystem that fills up part way: only where this test may mount a small tmpfs.
@@ -256,16 +234,16 @@ TEST(FileOutput, FullFilesystemLeavesTheOldFile)
     const fs::path& mountPoint = filesystem.path();
 
     const std::string path = (mountPoint / "map.png").string();
-    WriteAll(path, "old");
+    WriteFileBytes(path, "old");
     const std::string message = ErrorOf([&] { WriteImageFile(Noisy(), path); });
     EXPECT_EQ(message, "Cannot write file " + path + ": " + std::strerror(ENOSPC));
-    EXPECT_EQ(ReadAll(path), "old");
-    EXPECT_EQ(Names(mountPoint), std::vector<std::string>{"map.png"});
+    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(NamesIn(mountPoint), std::vector<std::string>{"map.png"});
     // With the space there, the same write succeeds.
     fs::remove(path);
     const std::string small = (mountPoint / "small.csv").string();
     WriteTextFile("index\n", small);
-    EXPECT_EQ(ReadAll(small), "index\n");
+    EXPECT_EQ(ReadFileBytes(small), "index\n");
 }
 
 // Devices and pipes are written in place; a pipe with no reader is refused at once.

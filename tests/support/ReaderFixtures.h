@@ -5,6 +5,7 @@
 
 #include "model/Error.h"
 #include "model/Workspace.h"
+#include "support/FilledWorkspace.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -53,17 +54,6 @@ struct Snapshot {
     Image height, relief, display;
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
-
-// A workspace that a previous file has already filled, so a refusal has something to keep.
-inline Workspace FilledWorkspace()
-{
-    Workspace ws;
-    ws.Header = TTerrainHeader{256, 257, 257, 33, 13};
-    for (int y = 0; y < kMapSize; ++y)
-        for (int x = 0; x < kMapSize; ++x)
-            SetGrey(ws.bmpHeight, x, y, std::uint8_t(x ^ y));
-    return ws;
-}
 
 // The message of the Error that call throws; fails the test when it throws nothing.
 template <typename Call>
