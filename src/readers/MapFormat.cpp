@@ -1,5 +1,6 @@
 #include "MapFormat.h"
 
+#include "Png.h"
 #include "Raw.h"
 #include "Raw16.h"
 #include "Terragen.h"
@@ -58,7 +59,7 @@ void LoadMapFile(Workspace& ws, const std::string& path)
         LoadRawFile(ws, path);
         break;
     case TMapFormat::mfPng:
-        LoadPictureFile(ws, path, PictureFormat::Png);
+        LoadPngFile(ws, path);
         break;
     case TMapFormat::mfRaw16:
         LoadRaw16File(ws, path);
