@@ -206,8 +206,8 @@ TEST(RenderOutput, NamedPipes)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// Standard output that takes nothing is a failed write like any other: exit 1 with a message.
-// Files already written stay whole, and none of them receives the text.
+// Standard output that takes nothing is a failed write like any other: exit 1 with a message,
+// and, as with any failed output, no file written.
 TEST(RenderOutput, StandardOutputFullOrClosed)
 {
     TempDir dir;
@@ -232,9 +232,7 @@ TEST(RenderOutput, StandardOutputFullOrClosed)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "error: Cannot write standard output: " + c.reason + "\n");
     }
-    const QImage map(QString::fromStdString(dir.file("map.png")), "png");
-    EXPECT_EQ(map.size(), QSize(257, 257));
-    EXPECT_EQ(ReadFileBytes(dir.file("map.png")).find("Velmora"), std::string::npos);
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"ramp.raw"});
 }
 
 // Writing the formats Qt builds in loads no image plugin; a suffix only a plugin writes loads them.
