@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-void LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
+PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
 {
     BinaryFile file(path);
     PngRowDecoder decoder(file, checksums);
@@ -100,6 +100,7 @@ void LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
     StretchedScanlines stretched(header.width, header.height);
     decoder.ForEachScanline([&](const PngScanline& line) { stretched.Take(line, level); });
     ws.bmpHeight = std::move(stretched.image());
+    return header;
 }
 
 } // namespace velmora
