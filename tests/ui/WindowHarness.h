@@ -2,6 +2,7 @@
 
 #include "ImageView.h"
 #include "MainForm.h"
+#include "SettingsFile.h"
 #include "ThinTrackBar.h"
 #include "model/Image.h"
 #include "profile/Overlay.h"
@@ -41,7 +42,15 @@ inline void UseTemporarySettings()
         TempFolder dir;
     };
     auto* folder = new Folder(QCoreApplication::instance());
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder->dir.path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->dir.path());
+}
+
+// The window's settings as the window keeps them.
+inline QSettings WindowSettings()
+{
+    return QSettings(SettingsFilePath(), QSettings::IniFormat);
 }
 Q_COREAPP_STARTUP_FUNCTION(UseTemporarySettings)
 
