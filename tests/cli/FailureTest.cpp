@@ -128,7 +128,8 @@ TEST(RenderHelp, DescribesEveryOption)
     EXPECT_EQ(run.out.rfind("usage: velmora-render FILE", 0), 0u);
     for (const char* option : {"--water W", "--no-relief", "--no-scaled-water", "--line X1,Y1,X2,Y2",
                                "--marker P", "--map OUT.png", "--graph OUT.png", "--height OUT.png",
-                               "--profile OUT.csv", "--at X,Y", "--stats", "-h, --help", "--version"}) {
+                               "--profile OUT.csv", "--at X,Y", "--stats", "--thumbnail SIZE FILE OUT.png", "-h, --help",
+                               "--version"}) {
         SCOPED_TRACE(option);
         // Each option has its own line of description, after the usage line.
         EXPECT_NE(run.out.find("\n  " + std::string(option)), std::string::npos);
