@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <string_view>
 
 namespace velmora {
 
@@ -94,21 +95,64 @@ Point ReadoutPositionOf(const std::string& value)
     return Point{(*c)[0], (*c)[1]};
 }
 
+// One row per option: its name as typed, whether it takes a value (as the next argument or
+// after '='), and what it sets. A flag's apply gets an empty value.
+struct OptionRule {
+    std::string_view name;
+    bool takesValue;
+    void (*apply)(RenderArgs& args, const std::string& value);
+};
+
+constexpr OptionRule kOptionRules[] = {
+    {"--water", true, [](RenderArgs& a, const std::string& v) { a.water = WaterLevel(v); }},
+    {"--no-relief", false, [](RenderArgs& a, const std::string&) { a.relief = false; }},
+    {"--no-scaled-water", false, [](RenderArgs& a, const std::string&) { a.scaledWater = false; }},
+    {"--line", true, [](RenderArgs& a, const std::string& v) { a.line = LineOf(v); }},
+    {"--marker", true, [](RenderArgs& a, const std::string& v) { a.marker = MarkerOf(v); }},
+    {"--map", true, [](RenderArgs& a, const std::string& v) { a.mapImage = v; }},
+    {"--graph", true, [](RenderArgs& a, const std::string& v) { a.graphImage = v; }},
+    {"--height", true, [](RenderArgs& a, const std::string& v) { a.heightImage = v; }},
+    {"--profile", true, [](RenderArgs& a, const std::string& v) { a.profileCsv = v; }},
+    {"--at", true, [](RenderArgs& a, const std::string& v) { a.at.push_back(ReadoutPositionOf(v)); }},
+    {"--stats", false, [](RenderArgs& a, const std::string&) { a.stats = true; }},
+};
+
+// The options that ask for a text instead of a run; the first one given decides.
+struct TextRequest {
+    std::string_view name;
+    Command::Kind kind;
+};
+
+constexpr TextRequest kTextRequests[] = {
+    {"-h", Command::Kind::Help},
+    {"--help", Command::Kind::Help},
+    {"--version", Command::Kind::Version},
+};
+
+const OptionRule* FindOptionRule(std::string_view name)
+{
+    for (const OptionRule& rule : kOptionRules)
+        if (rule.name == name)
+            return &rule;
+    return nullptr;
+}
+
+bool IsOption(const std::string& arg)
+{
+    return arg.size() > 1 && arg[0] == '-';
+}
+
 } // namespace
 
 Command ParseArguments(const std::vector<std::string>& args)
 {
     Command command;
-    for (const std::string& arg : args) {
-        if (arg == "-h" || arg == "--help") {
-            command.kind = Command::Kind::Help;
-            return command;
-        }
-        if (arg == "--version") {
-            command.kind = Command::Kind::Version;
-            return command;
-        }
-    }
+    for (const std::string& arg : args)
+        for (const TextRequest& request : kTextRequests)
+            if (arg == request.name) {
+                command.kind = request.kind;
+                return command;
+            }
 
     if (AsksForThumbnail(args)) {
         command.kind = Command::Kind::Thumbnail;
@@ -119,54 +163,33 @@ Command ParseArguments(const std::vector<std::string>& args)
     RenderArgs& parsed = command.render;
     bool haveFile = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        // "--name=value" is "--name" "value"; a flag given a value that way is an error.
-        std::string option = args[i];
-        std::optional<std::string> attached;
-        if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-            attached = option.substr(eq + 1);
-            option.erase(eq);
-        }
-        const auto value = [&]() -> std::string {
-            if (attached)
-                return *attached;
-            if (i + 1 == args.size())
-                throw UsageError(option + " needs a value");
-            return args[++i];
-        };
-        const auto flag = [&] {
-            if (attached)
-                throw UsageError(option + " takes no value, not '" + *attached + "'");
-            return true;
-        };
-        if (option == "--water")
-            parsed.water = WaterLevel(value());
-        else if (option == "--no-relief")
-            parsed.relief = !flag();
-        else if (option == "--no-scaled-water")
-            parsed.scaledWater = !flag();
-        else if (option == "--line")
-            parsed.line = LineOf(value());
-        else if (option == "--marker")
-            parsed.marker = MarkerOf(value());
-        else if (option == "--map")
-            parsed.mapImage = value();
-        else if (option == "--graph")
-            parsed.graphImage = value();
-        else if (option == "--height")
-            parsed.heightImage = value();
-        else if (option == "--profile")
-            parsed.profileCsv = value();
-        else if (option == "--at")
-            parsed.at.push_back(ReadoutPositionOf(value()));
-        else if (option == "--stats")
-            parsed.stats = flag();
-        else if (option.size() > 1 && option[0] == '-')
-            throw UsageError("unknown option '" + option + "'");
-        else if (haveFile)
-            throw UsageError("more than one FILE: '" + parsed.file + "' and '" + option + "'");
-        else {
-            parsed.file = option;
+        if (!IsOption(args[i])) {
+            if (haveFile)
+                throw UsageError("more than one FILE: '" + parsed.file + "' and '" + args[i] + "'");
+            parsed.file = args[i];
             haveFile = true;
+            continue;
+        }
+        // "--name=value" is "--name" "value"; a flag given a value that way is an error.
+        std::string name = args[i];
+        std::optional<std::string> attached;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            attached = name.substr(eq + 1);
+            name.erase(eq);
+        }
+        const OptionRule* rule = FindOptionRule(name);
+        if (rule == nullptr)
+            throw UsageError("unknown option '" + name + "'");
+        if (!rule->takesValue) {
+            if (attached)
+                throw UsageError(name + " takes no value, not '" + *attached + "'");
+            rule->apply(parsed, {});
+        } else if (attached) {
+            rule->apply(parsed, *attached);
+        } else if (i + 1 == args.size()) {
+            throw UsageError(name + " needs a value");
+        } else {
+            rule->apply(parsed, args[++i]);
         }
     }
     if (!haveFile)

@@ -2,6 +2,7 @@
 
 #include "Bitmap.h"
 #include "Picture.h"
+#include "readers/ColorFnc.h"
 
 #include <QRgba64>
 

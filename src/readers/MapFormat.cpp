@@ -1,8 +1,14 @@
 #include "MapFormat.h"
 
+#include "AsciiGrid.h"
+#include "Hgt.h"
+#include "Pgm.h"
+#include "PngFacts.h"
 #include "Raw.h"
 #include "Raw16.h"
+#include "Raw32.h"
 #include "Terragen.h"
+#include "Tiff.h"
 #include "codecs/Codecs.h"
 
 namespace velmora {
@@ -42,28 +48,81 @@ TMapFormat GetMapFormat(const std::string& path)
         return TMapFormat::mfPng;
     if (ext == ".R16")
         return TMapFormat::mfRaw16;
+    if (ext == ".HGT")
+        return TMapFormat::mfHgt;
+    if (ext == ".ASC")
+        return TMapFormat::mfAsciiGrid;
+    if (ext == ".TIF" || ext == ".TIFF")
+        return TMapFormat::mfTiff;
+    if (ext == ".R32")
+        return TMapFormat::mfRaw32;
+    if (ext == ".PGM")
+        return TMapFormat::mfPgm;
     return TMapFormat::mfRaw;
 }
 
-void LoadMapFile(Workspace& ws, const std::string& path)
+namespace {
+
+// Every format outside the first three reads its grid through a GridReader.
+std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
 {
-    switch (GetMapFormat(path)) {
+    switch (format) {
+    case TMapFormat::mfHgt:
+        return OpenHgtFile(path);
+    case TMapFormat::mfAsciiGrid:
+        return OpenAsciiGridFile(path);
+    case TMapFormat::mfTiff:
+        return OpenTiffFile(path);
+    case TMapFormat::mfRaw32:
+        return OpenRaw32File(path);
+    case TMapFormat::mfPgm:
+        return OpenPgmFile(path);
+    default:
+        return nullptr;
+    }
+}
+
+// A PNG sets the header a raw file sets, with its sides; 16-bit grey samples are codes up to
+// 65535, everything else is read as 8-bit.
+MapLevels LoadPngMap(Workspace& ws, const std::string& path)
+{
+    const std::optional<PngFacts> facts = ReadPngFacts(path);
+    LoadPictureFile(ws, path, PictureFormat::Png);
+    // The decoder read the same header, so there are facts; its sides are below 65536.
+    if (facts)
+        ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
+    const bool codes16 = facts && facts->bitDepth == 16;
+    return MapLevels{SampleScale::Codes, codes16 ? 65535u : 255u, 0, 0};
+}
+
+} // namespace
+
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
+{
+    const TMapFormat format = GetMapFormat(path);
+    switch (format) {
     case TMapFormat::mfTerragen:
         LoadTerrainFile(ws, path);
-        break;
+        return std::nullopt;
     case TMapFormat::mfBitmap:
         LoadPictureFile(ws, path, PictureFormat::Bitmap);
-        break;
+        return std::nullopt;
     case TMapFormat::mfRaw:
         LoadRawFile(ws, path);
-        break;
+        return std::nullopt;
     case TMapFormat::mfPng:
-        LoadPictureFile(ws, path, PictureFormat::Png);
-        break;
+        return LoadPngMap(ws, path);
     case TMapFormat::mfRaw16:
         LoadRaw16File(ws, path);
+        return MapLevels{SampleScale::Codes, 65535, 0, 0};
+    default:
         break;
     }
+    const std::unique_ptr<GridReader> grid = OpenGrid(format, path);
+    ElevationMap map = MapOfGrid(*grid);
+    const MapLevels levels = map.levels;
+    PutMap(ws, std::move(map));
+    return levels;
 }
 
 } // namespace velmora

@@ -150,11 +150,16 @@ thumbnail() { # SIZE INPUT OUTPUT
     (cd / && env -i PATH="$prefix/bin:/usr/bin:/bin" "${isolate[@]}" "${words[@]}")
 }
 inputs=("$work/ramp.r16 64" "$work/plain.raw 100")
-[[ -d $fixtures ]] && inputs+=("$fixtures/terragen/assimp-RealisticTerrain.ter 128"
-                              "$fixtures/pngsuite/basn0g16.png 256"
-                              "$fixtures/bmpsuite/g/rgb24.bmp 1024")
+if [[ -d $fixtures ]]; then
+    inputs+=("$fixtures/terragen/assimp-RealisticTerrain.ter 128" "$fixtures/pngsuite/basn0g16.png 256"
+             "$fixtures/bmpsuite/g/rgb24.bmp 1024" "$fixtures/dem/hgt/N44W072.hgt 512"
+             "$fixtures/dem/asc/landlab-DEM-kootenai_37x50_1x1.asc 33")
+else
+    step "no fixtures at $fixtures: thumbnails of generated maps only"
+fi
 for input in "${inputs[@]}"; do
     read -r file size <<<"$input"
+    [[ -f $file ]] || fail "no $file among the fixtures"
     out=$work/thumb-$size.png
     thumbnail "$size" "$file" "$out" || fail "the thumbnailer failed on $file"
     [[ $(png_size "$out") == "${size}x$size" ]] || fail "the thumbnail of $file is not a ${size}x$size PNG"

@@ -30,6 +30,12 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback)
     return ok ? value : fallback;
 }
 
+// A developer's run stays short; CI (which sets CI) takes the long walk.
+std::uint64_t DefaultActions()
+{
+    return qEnvironmentVariableIsSet("CI") ? 20000 : 2000;
+}
+
 QString ButtonName(Qt::MouseButton button)
 {
     switch (button) {
@@ -381,7 +387,7 @@ private slots:
     void actionsKeepTheWindowInAgreementWithTheSession()
     {
         const std::uint64_t seed = FromEnvironment("VELMORA_RANDOM_SEED", 20261215);
-        const std::uint64_t actions = FromEnvironment("VELMORA_RANDOM_ACTIONS", 20000);
+        const std::uint64_t actions = FromEnvironment("VELMORA_RANDOM_ACTIONS", DefaultActions());
         const bool trace = FromEnvironment("VELMORA_RANDOM_TRACE", 0) != 0; // every action, when replaying
         random.seed(seed);
         w = std::make_unique<Window>();
