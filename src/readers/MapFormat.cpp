@@ -63,7 +63,6 @@ TMapFormat GetMapFormat(const std::string& path)
 
 namespace {
 
-// Every format outside the first three reads its grid through a GridReader.
 std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
 {
     switch (format) {
@@ -92,6 +91,11 @@ MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 }
 
 } // namespace
+
+std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
+{
+    return OpenGrid(GetMapFormat(path), path);
+}
 
 std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
 {

@@ -1,5 +1,6 @@
 #include "readers/Png.h"
 
+#include "support/Fixtures.h"
 #include "support/PngBytes.h"
 #include "support/ReaderFixtures.h"
 
@@ -300,6 +301,7 @@ TEST(LoadPngFile, RefusalsNameTheFileAndKeepTheWorkspace)
 // ending early, and the workspace keeps everything.
 TEST(LoadPngFile, CutAtEveryChunkBoundaryIsRefused)
 {
+    VELMORA_NEED_FIXTURES();
     const std::string suiteFile = std::string(VELMORA_FIXTURES_DIR) + "/pngsuite/oi4n2c16.png"; // four IDATs
     const PngByteVector whole = FileBytes(suiteFile);
     const std::vector<std::size_t> cuts = ChunkBoundaries(whole);
