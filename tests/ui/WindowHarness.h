@@ -6,6 +6,7 @@
 #include "ThinTrackBar.h"
 #include "model/Image.h"
 #include "profile/Overlay.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -137,6 +138,13 @@ inline QString Fixture(const QString& relative)
 {
     return QStringLiteral(VELMORA_FIXTURES_DIR "/") + relative;
 }
+
+// Skips the test, or the row, when `path` lies among the fixtures and they are absent.
+#define VELMORA_QT_NEED_FIXTURE(path)                                                              \
+    do {                                                                                           \
+        if ((path).startsWith(QStringLiteral(VELMORA_FIXTURES_DIR)) && !::velmora::test::HaveFixtures()) \
+            QSKIP(::velmora::test::NoFixturesReason().c_str());                                    \
+    } while (false)
 
 inline QString WriteFile(const TempFolder& dir, const QString& name, const QByteArray& bytes)
 {
