@@ -10,9 +10,15 @@ set -euo pipefail
 build=$1 seconds=$2 fixtures=$3 store=${4:-}
 # Every input is written to a file: keep those files in memory where the machine allows.
 [[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
-targets=(terragen bitmap raw png raw16 open)
-# Raw files are 66 049 bytes; room for the open command's name byte and name on top.
-max_len=70000
+targets=(terragen bitmap raw png raw16 hgt asc tiff r32 pgm open)
+# Raw files are 66 049 bytes; room for the open command's name byte and name on top. The real
+# SRTM tiles, ASCII grids and GeoTIFFs among the seeds are larger: up to 3 MB for those.
+max_len_of() {
+    case $1 in
+        hgt | asc | tiff) echo 3000000 ;;
+        *) echo 70000 ;;
+    esac
+}
 
 "$build/bin/velmora-fuzz-seeds" "$fixtures" "$build/seeds"
 summary=$build/fuzz-summary.txt
@@ -21,6 +27,7 @@ for target in "${targets[@]}"; do
     fuzzer=$build/bin/velmora-fuzz-$target
     mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
     echo "fuzz: $target for ${seconds}s"
+    max_len=$(max_len_of "$target")
     "$fuzzer" -max_total_time="$seconds" -timeout=5 -max_len=$max_len -rss_limit_mb=4096 \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" \
         "$build/corpus/$target" "$build/seeds/$target" "fuzz/corpus/$target" >"$build/fuzz-$target.log" 2>&1 \
@@ -36,7 +43,7 @@ if [[ $store == --store ]]; then
     for target in "${targets[@]}"; do
         merged=$build/merged/$target
         rm -rf "$merged" && mkdir -p "$merged"
-        "$build/bin/velmora-fuzz-$target" -merge=1 -timeout=5 -max_len=$max_len -rss_limit_mb=4096 \
+        "$build/bin/velmora-fuzz-$target" -merge=1 -timeout=5 -max_len=$(max_len_of "$target") -rss_limit_mb=4096 \
             "$merged" "fuzz/corpus/$target" "$build/corpus/$target" "$build/seeds/$target" >"$build/merge-$target.log" 2>&1
         rm -rf "fuzz/corpus/$target" && cp -r "$merged" "fuzz/corpus/$target"
         echo "fuzz: fuzz/corpus/$target holds $(ls "$merged" | wc -l) inputs, $(du -sh "$merged" | cut -f1)"
