@@ -125,7 +125,9 @@ int main(int argc, char** argv)
     // The real elevation files, named as their target reads them.
     for (const auto& [folder, target] : {std::pair{"dem/hgt", "hgt"}, std::pair{"dem/asc", "asc"}, std::pair{"dem/geotiff", "tiff"}})
         for (const auto& entry : fs::directory_iterator(fixtures / folder)) {
-            if (!entry.is_regular_file() || entry.file_size() > 3000000)
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || entry.file_size() > 3000000
+                || (ext != ".hgt" && ext != ".asc" && ext != ".tif" && ext != ".tiff"))
                 continue;
             const Bytes bytes = Read(entry.path());
             Write(out / target / entry.path().filename(), bytes);
