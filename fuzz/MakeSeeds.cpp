@@ -1,7 +1,7 @@
-// Writes the starting inputs of `make fuzz`, one folder per target: the Terragen and bitmap files
-// and the SRTM tiles, ASCII grids and GeoTIFFs of the shared fixtures as they are (tiles over
-// 3 MB aside), and generated raw, 16-bit raw, PNG, 32-bit float raw, PGM, small tile, grid and
-// TIFF height maps. The open command's inputs are the same files behind a name.
+// Writes the starting inputs of `make fuzz`, one folder per target: the Terragen, bitmap and PNG
+// files of the shared fixtures (PngSuite for PNG) and their SRTM tiles, ASCII grids and GeoTIFFs
+// (tiles over 3 MB aside) as they are, and generated raw, 16-bit raw, PNG, 32-bit float raw, PGM,
+// small tile, grid and TIFF height maps. The open command's inputs are the same files behind a name.
 // Usage: velmora-fuzz-seeds FIXTURES-DIR OUT-DIR
 #include "support/TiffFiles.h"
 
@@ -74,10 +74,11 @@ int main(int argc, char** argv)
     const fs::path out = argv[2];
     int written = 0;
 
-    for (const auto& [folder, target] : {std::pair{"terragen", "terragen"}, std::pair{"bmpsuite", "bitmap"}})
+    for (const auto& [folder, target] :
+         {std::pair{"terragen", "terragen"}, std::pair{"bmpsuite", "bitmap"}, std::pair{"pngsuite", "png"}})
         for (const auto& entry : fs::recursive_directory_iterator(fixtures / folder)) {
             const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".ter" && ext != ".bmp"))
+            if (!entry.is_regular_file() || (ext != ".ter" && ext != ".bmp" && ext != ".png"))
                 continue;
             const Bytes bytes = Read(entry.path());
             Write(out / target / entry.path().filename(), bytes);

@@ -5,8 +5,8 @@
 #include "FuzzInput.h"
 #include "model/Error.h"
 #include "pictures/Bitmap.h"
-#include "pictures/Png.h"
 #include "readers/MapFormat.h"
+#include "readers/Png.h"
 #include "readers/Raw.h"
 #include "readers/Raw16.h"
 #include "readers/Terragen.h"
@@ -31,10 +31,17 @@ void LoadByName(velmora::Workspace& ws, const std::string& path)
 
 constexpr Reader kReaders[] = {
     {"terragen", "input.ter", velmora::LoadTerrainFile}, {"bitmap", "input.bmp", velmora::LoadBitmapFile},
-    {"raw", "input.raw", velmora::LoadRawFile},          {"png", "input.png", velmora::LoadPngFile},
-    {"raw16", "input.r16", velmora::LoadRaw16File},      {"hgt", "N45E006.hgt", LoadByName},
-    {"asc", "input.asc", LoadByName},                    {"tiff", "input.tif", LoadByName},
-    {"r32", "input.r32", LoadByName},                    {"pgm", "input.pgm", LoadByName},
+    // Chunk checksums off, so that mutations reach the decoder instead of the first checksum.
+    {"raw", "input.raw", velmora::LoadRawFile},
+    {"png", "input.png", [](velmora::Workspace& ws, const std::string& path) {
+         velmora::LoadPngFile(ws, path, velmora::PngChecksums::Ignore);
+     }},
+    {"raw16", "input.r16", velmora::LoadRaw16File},
+    {"hgt", "N45E006.hgt", LoadByName},
+    {"asc", "input.asc", LoadByName},
+    {"tiff", "input.tif", LoadByName},
+    {"r32", "input.r32", LoadByName},
+    {"pgm", "input.pgm", LoadByName},
 };
 
 // Every row of a grid that opens, as a full read takes them, not only those the map picks; a

@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include "readers/BinaryFile.h"
+#include "readers/ColorFnc.h"
 #include "Picture.h"
 #include "model/Error.h"
 

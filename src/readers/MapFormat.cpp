@@ -3,7 +3,8 @@
 #include "AsciiGrid.h"
 #include "Hgt.h"
 #include "Pgm.h"
-#include "PngFacts.h"
+#include "Png.h"
+#include "PngRows.h"
 #include "Raw.h"
 #include "Raw16.h"
 #include "Raw32.h"
@@ -81,17 +82,18 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
     }
 }
 
-// A PNG sets the header a raw file sets, with its sides; 16-bit grey samples are codes up to
-// 65535, everything else is read as 8-bit.
+// A PNG sets the header a raw file sets, with its sides; 16-bit samples are codes up to 65535,
+// all others count as 8-bit codes.
 MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 {
-    const std::optional<PngFacts> facts = ReadPngFacts(path);
-    LoadPictureFile(ws, path, PictureFormat::Png);
-    // The decoder read the same header, so there are facts; its sides are below 65536.
-    if (facts)
-        ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
-    const bool codes16 = facts && facts->bitDepth == 16;
-    return MapLevels{SampleScale::Codes, codes16 ? 65535u : 255u, 0, 0};
+    PngHeader header;
+    {
+        BinaryFile file(path);
+        header = PngRowDecoder(file).header(); // refuses what the reader would refuse, unchanged
+    }
+    LoadPngFile(ws, path);
+    ws.Header = HeaderOfGrid(header.width, header.height);
+    return MapLevels{SampleScale::Codes, header.bitDepth == 16 ? 65535u : 255u, 0, 0};
 }
 
 } // namespace
