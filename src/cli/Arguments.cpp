@@ -226,7 +226,8 @@ std::string HelpText()
     return UsageLine() + "\n"
         "\n"
         "Opens FILE as Velmora's open command does (.ter Terragen, .bmp bitmap, .png PNG height\n"
-        "map, .r16 16-bit raw, anything else raw 257 x 257 bytes), then lays the profile line,\n"
+        "map, .r16 16-bit raw, .hgt SRTM tile, .asc ESRI ASCII grid, .tif/.tiff TIFF, .r32 32-bit\n"
+        "float raw, .pgm PGM, anything else raw 257 x 257 bytes), then lays the profile line,\n"
         "places the marker and draws the slope graph. Prints the caption '<file name> - " +
         std::string(kApplicationTitle) + "',\n"
         "then 'water: <height>', then one line 'X: <x>  Y: <y>  Z: <height>' per --at.\n"

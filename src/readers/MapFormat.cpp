@@ -81,8 +81,8 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
     }
 }
 
-// A PNG sets the header a raw file sets, with its sides; 16-bit grey samples are codes up to
-// 65535, everything else is read as 8-bit.
+// A PNG sets the header a raw file sets, with its sides; 16-bit samples are codes up to 65535,
+// all others count as 8-bit codes.
 MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 {
     const PngHeader header = LoadPngFile(ws, path);
