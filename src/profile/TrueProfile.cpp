@@ -1,117 +1,24 @@
 #include "profile/TrueProfile.h"
 
+#include "profile/TrueProfileSampling.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 namespace velmora {
 
-namespace {
-
-// How far outside the field a position may lie and still count as on its edge.
-constexpr double kEdgeTolerance = 1e-9;
-
-// Map pixels 0 .. 256 span the field's first to last kept sample.
-double MapToAxis(int mapCoordinate, int samples)
-{
-    return samples <= 1 ? 0.0 : double(std::int64_t(mapCoordinate) * (samples - 1)) / 256.0;
-}
-
-// The cell index and fraction of a position already known to lie within [0, n - 1].
-struct AxisCell {
-    int index = 0;
-    double fraction = 0;
-};
-
-AxisCell CellOf(double p, int n)
-{
-    p = std::clamp(p, 0.0, double(n - 1));
-    int index = std::min(int(std::floor(p)), n - 1);
-    return {index, p - index};
-}
-
-bool Inside(double p, int n)
-{
-    return p >= -kEdgeTolerance && p <= double(n - 1) + kEdgeTolerance;
-}
-
-} // namespace
-
 FieldPosition MapToField(const FieldView& field, Point at)
 {
-    return {MapToAxis(at.x, field.width()), MapToAxis(at.y, field.height())};
+    return {sampling::MapToAxis(at.x, field.width()), sampling::MapToAxis(at.y, field.height())};
 }
 
 std::optional<double> BilinearHeight(const FieldView& field, double u, double v)
 {
-    const int w = field.width(), h = field.height();
-    if (w <= 0 || h <= 0 || !Inside(u, w) || !Inside(v, h))
-        return std::nullopt;
-    const AxisCell cu = CellOf(u, w), cv = CellOf(v, h);
-    double sum = 0;
-    for (int dy = 0; dy < 2; ++dy) {
-        const double wy = dy == 0 ? 1 - cv.fraction : cv.fraction;
-        if (wy == 0)
-            continue;
-        for (int dx = 0; dx < 2; ++dx) {
-            const double wx = dx == 0 ? 1 - cu.fraction : cu.fraction;
-            if (wx == 0)
-                continue;
-            const int col = cu.index + dx, row = cv.index + dy;
-            if (field.IsNoData(col, row))
-                return std::nullopt;
-            sum += wx * wy * field.Value(col, row);
-        }
-    }
-    return sum;
+    return sampling::Bilinear(field, u, v);
 }
 
 TrueProfile SampleTrueProfile(const FieldView& field, Point start, Point end)
 {
-    TrueProfile profile;
-    profile.step = field.step();
-    const std::optional<Spacing> spacing = field.spacing();
-    profile.metres = spacing.has_value();
-    profile.heightMetres = field.heightsInMetres();
-    if (field.width() <= 0 || field.height() <= 0)
-        return profile;
-
-    const FieldPosition a = MapToField(field, start), b = MapToField(field, end);
-    const double du = b.u - a.u, dv = b.v - a.v;
-    const double sx = profile.step * (spacing ? spacing->x : 1.0);
-    const double sy = profile.step * (spacing ? spacing->y : 1.0);
-
-    auto add = [&](double u, double v) {
-        ProfilePoint p;
-        p.u = u;
-        p.v = v;
-        p.distance = std::hypot((u - a.u) * sx, (v - a.v) * sy);
-        const std::optional<double> height = BilinearHeight(field, u, v);
-        p.gap = !height;
-        p.height = height.value_or(0);
-        profile.points.push_back(p);
-    };
-
-    add(a.u, a.v);
-    if (du == 0 && dv == 0)
-        return profile;
-
-    // Walk the whole positions of the longer axis strictly between the ends; that axis takes
-    // the whole value exactly, so a point on a sample reads the sample itself.
-    const bool alongU = std::abs(du) >= std::abs(dv);
-    const double from = alongU ? a.u : a.v, to = alongU ? b.u : b.v;
-    const double direction = to > from ? 1 : -1;
-    double whole = direction > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
-    profile.points.reserve(std::size_t(std::abs(to - from)) + 2);
-    for (; direction > 0 ? whole < to : whole > to; whole += direction) {
-        const double t = (whole - from) / (to - from);
-        if (alongU)
-            add(whole, dv == 0 ? a.v : a.v + t * dv);
-        else
-            add(du == 0 ? a.u : a.u + t * du, whole);
-    }
-    add(b.u, b.v);
-    return profile;
+    return sampling::Sample(field, start, end);
 }
 
 std::optional<double> Grade(const TrueProfile& profile, std::size_t a, std::size_t b)
