@@ -95,6 +95,11 @@ void CheckOutputs(const RenderArgs& args)
     }
 }
 
+bool NamesSameFile(const std::string& a, const std::string& b)
+{
+    return IdentityOf(a) == IdentityOf(b);
+}
+
 bool OnlyBuiltInImageFormats(const RenderArgs& args)
 {
     for (const NamedOutput& out : OutputsOf(args))

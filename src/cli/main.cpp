@@ -4,6 +4,7 @@
 #include "Output.h"
 #include "Render.h"
 #include "Statistics.h"
+#include "Thumbnail.h"
 #include "codecs/Codecs.h"
 #include "export/FileOutput.h"
 #include "export/OutputTransaction.h"
@@ -84,6 +85,11 @@ int main(int argc, char** argv)
             return 0;
         case Command::Kind::Version:
             WriteStandardOutput(VersionText());
+            return 0;
+        case Command::Kind::Thumbnail:
+            // A bitmap is read with the formats Qt builds in; the thumbnail is our own PNG.
+            LeaveOutQtImagePlugins();
+            WriteThumbnail(command.thumbnail);
             return 0;
         case Command::Kind::Render:
             break;

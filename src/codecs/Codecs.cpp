@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -38,9 +39,10 @@ const PicturesModule& LoadModule()
     return *module;
 }
 
-// What the process has of the codecs. The door is used from one thread, the window's or the
-// renderer's only one.
+// What the process has of the codecs. The window reads files on a thread of its own, and a
+// dropped read may still run beside the next one: the loading is done under a lock.
 struct Door {
+    std::mutex mutex;
     const PicturesModule* module = nullptr;
     bool leaveOutPlugins = false;
 };
@@ -55,6 +57,7 @@ Door& TheDoor()
 const PicturesModule& Module()
 {
     Door& door = TheDoor();
+    const std::lock_guard lock(door.mutex);
     if (door.module == nullptr) {
         door.module = &LoadModule();
         if (door.leaveOutPlugins)
@@ -90,6 +93,7 @@ std::vector<std::string> QtWritableImageFormats()
 void LeaveOutQtImagePlugins()
 {
     Door& door = TheDoor();
+    const std::lock_guard lock(door.mutex);
     door.leaveOutPlugins = true;
     if (door.module != nullptr)
         door.module->leaveOutImagePlugins();

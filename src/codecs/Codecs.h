@@ -13,7 +13,7 @@
 
 namespace velmora {
 
-// Reads a bitmap or PNG height map into ws.bmpHeight (ws.Header is not touched). All or
+// Reads a bitmap height map into ws.bmpHeight (ws.Header is not touched). All or
 // nothing: a refused file throws Error and leaves the workspace exactly as it was.
 void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat format);
 

@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-enum class PictureFormat { Bitmap, Png };
+enum class PictureFormat { Bitmap };
 
 struct CodecOutcome {
     enum class Kind { Done, Refused, OutOfMemory };
@@ -21,7 +21,7 @@ struct CodecOutcome {
 
 struct PicturesModule {
     int version; // kPicturesModuleVersion of the sources the module was built from
-    // Reads a bitmap or PNG into ws.bmpHeight; refused, the workspace is unchanged.
+    // Reads a bitmap into ws.bmpHeight; refused, the workspace is unchanged.
     CodecOutcome (*loadPicture)(Workspace& ws, const std::string& path, PictureFormat format);
     // The image formats Qt can write here, image plugins included, in lower case.
     std::vector<std::string> (*writableFormats)();
@@ -32,7 +32,7 @@ struct PicturesModule {
 };
 
 // Raised with every change to this table; a module with another number is refused.
-constexpr int kPicturesModuleVersion = 2;
+constexpr int kPicturesModuleVersion = 3;
 
 // The module's one exported function: extern "C" const PicturesModule* velmora_pictures_module().
 constexpr const char* kPicturesModuleEntry = "velmora_pictures_module";

@@ -1,7 +1,6 @@
 // The entry point of velmora-pictures.so: the pictures layer as the codecs door reaches it.
 
 #include "Bitmap.h"
-#include "Png.h"
 #include "QtEncoding.h"
 #include "codecs/PicturesModule.h"
 #include "model/Error.h"
@@ -32,8 +31,6 @@ CodecOutcome LoadPicture(Workspace& ws, const std::string& path, PictureFormat f
     return Outcome([&] {
         if (format == PictureFormat::Bitmap)
             LoadBitmapFile(ws, path);
-        else
-            LoadPngFile(ws, path);
     });
 }
 

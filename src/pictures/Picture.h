@@ -1,6 +1,6 @@
 #pragma once
 
-// Pictures decoded by Qt behind our own checks: shared by the bitmap and PNG readers.
+// Pictures decoded by Qt behind our own checks, for the bitmap reader.
 // Internal to the pictures layer.
 
 #include "readers/BinaryFile.h"

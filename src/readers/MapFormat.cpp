@@ -3,6 +3,7 @@
 #include "AsciiGrid.h"
 #include "Hgt.h"
 #include "Pgm.h"
+#include "Png.h"
 #include "PngFacts.h"
 #include "Raw.h"
 #include "Raw16.h"
@@ -63,7 +64,6 @@ TMapFormat GetMapFormat(const std::string& path)
 
 namespace {
 
-// Every format outside the first three reads its grid through a GridReader.
 std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
 {
     switch (format) {
@@ -87,7 +87,7 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
 MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 {
     const std::optional<PngFacts> facts = ReadPngFacts(path);
-    LoadPictureFile(ws, path, PictureFormat::Png);
+    LoadPngFile(ws, path);
     // The decoder read the same header, so there are facts; its sides are below 65536.
     if (facts)
         ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
@@ -96,6 +96,11 @@ MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 }
 
 } // namespace
+
+std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
+{
+    return OpenGrid(GetMapFormat(path), path);
+}
 
 std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
 {

@@ -3,6 +3,7 @@
 #include "ElevationMap.h"
 #include "model/Workspace.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,10 @@ enum class TMapFormat {
 
 // The reader a file name selects, from its extension alone.
 TMapFormat GetMapFormat(const std::string& path);
+
+// The grid of a file whose format is read through a GridReader (.hgt, .asc, TIFF, .r32, PGM),
+// opened and its header checked (Error when refused); none for every other format.
+std::unique_ptr<GridReader> OpenGridFile(const std::string& path);
 
 // Reads the file with the reader its name selects. Throws Error on refusal; the workspace is then
 // unchanged. Returns how the levels stand for the file's samples for every format Velmora adds

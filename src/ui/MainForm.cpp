@@ -2,10 +2,12 @@
 
 #include "CommandLine.h"
 #include "ImageView.h"
+#include "OpenWorker.h"
 #include "ThinTrackBar.h"
 #include "model/Error.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QWindowStateChangeEvent>
@@ -108,6 +112,9 @@ void TfrmMain::WireEvents()
     connect(trkWater, &ThinTrackBar::scrolled, this, &TfrmMain::trkWaterChange);
     connect(tmrWaterDelay, &QTimer::timeout, this, &TfrmMain::tmrWaterDelayTimer);
     connect(itmOpen, &QAction::triggered, this, &TfrmMain::itmOpenClick);
+    connect(openWorker_, &OpenWorker::busyChanged, this, &TfrmMain::ShowOpenBusy);
+    connect(openWorker_, &OpenWorker::progress, pgbOpen, &QProgressBar::setValue);
+    connect(escCancelOpen, &QShortcut::activated, openWorker_, &OpenWorker::Cancel);
     for (QAction* item : itmRecentFiles)
         connect(item, &QAction::triggered, this, [this, item] { itmRecentClick(item->data().toString()); });
     // A file may have gone since the list was last shown.
@@ -141,19 +148,43 @@ void TfrmMain::OpenFile(const QString& path)
 {
     // The dialog starts next time where this file is, whether or not it opens.
     history_.Tried(path);
-    Guarded([&] {
-        session_.Open(QFile::encodeName(path).toStdString());
-        ShowView();
-        ShowMarker();
-        ShowGraph();
-        const QString caption = QFile::decodeName(QByteArray::fromStdString(session_.caption()));
-        // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
-        setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-        applicationTitle_ = caption;
-        ShowWaterLabel();
-        history_.Opened(path);
-        ShowRecentFiles();
+    const std::string file = QFile::encodeName(path).toStdString();
+    pgbOpen->setFormat(tr("Opening %1 \u2026 %p%").arg(QFileInfo(path).fileName()));
+    auto read = [this, file, start = session_.ReadStart()]() mutable -> std::function<void()> {
+        auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file));
+        return [this, file, map] { session_.ShowOpened(file, std::move(*map)); };
+    };
+    openWorker_->Start(path, std::move(read), [this, path](const std::function<void()>& apply) {
+        Guarded([&] {
+            apply();
+            ShowOpened(path);
+        });
     });
+}
+
+void TfrmMain::ShowOpenBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    pgbOpen->setVisible(busy);
+    escCancelOpen->setEnabled(busy);
+}
+
+// The widgets follow an open the session has completed.
+void TfrmMain::ShowOpened(const QString& path)
+{
+    ShowView();
+    ShowMarker();
+    ShowGraph();
+    const QString caption = QFile::decodeName(QByteArray::fromStdString(session_.caption()));
+    // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
+    setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    applicationTitle_ = caption;
+    ShowWaterLabel();
+    history_.Opened(path);
+    ShowRecentFiles();
 }
 
 void TfrmMain::OpenWhenIdle(const QString& path)
@@ -245,6 +276,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 // The images themselves are freed with the session when the window goes.
 void TfrmMain::FormClose()
 {
+    openWorker_->Cancel(); // a read still under way is dropped, and the busy pointer goes
     tmrWaterDelay->stop();
     ReleaseDrag();
 }

@@ -170,7 +170,7 @@ TEST(RenderHeightFormats, RefusedFilesExitOneWithTheirMessage)
     };
     const Row rows[] = {
         {odd, "error: 16-bit raw file " + odd + " is not square: 10 bytes\n"},
-        {text, "error: PNG image is not valid\n"},
+        {text, "error: PNG image " + text + " is not valid: invalid signature\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);

@@ -1,4 +1,5 @@
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 #include "support/FileSystemLimits.h"
 
 #include <QImage>
@@ -63,6 +64,7 @@ TEST(RenderOutput, UnknownSuffixIsAUsageError)
 // An output naming the input or another output is refused before anything is read or written.
 TEST(RenderOutput, OutputNamingTheInputOrAnotherOutputIsRefused)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const std::string ramp = WriteRampRaw(dir);
     const std::string rampBytes = ReadFileBytes(ramp);
@@ -115,6 +117,7 @@ TEST(RenderOutput, SeveralOutputsToOneDevice)
 // file nor a changed one.
 TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
 {
+    VELMORA_NEED_FIXTURES();
     const auto limitFileSize = [] {
         // Ignored, SIGXFSZ lets the write fail with EFBIG instead of ending the program.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -152,6 +155,7 @@ TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
 // A filesystem that fills up: only where this test may mount a small tmpfs.
 TEST(RenderOutput, FullFilesystemLeavesNoPartialFile)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const SmallFilesystem filesystem(dir.path() / "small");
     if (!filesystem.mounted())

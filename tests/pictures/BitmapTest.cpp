@@ -1,5 +1,6 @@
 #include "pictures/Bitmap.h"
 
+#include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,7 @@ TEST(LoadBitmapFile, RefusalsCarryThePlatformMessagesAndKeepTheImage)
 
 TEST(LoadBitmapFile, HandCheckedPixels)
 {
+    VELMORA_NEED_FIXTURES();
     // Worked out from each file's bytes: source (floor((2x+1)·127/514), floor((2y+1)·64/514)),
     // its palette entry or colour, then the grey formula.
     struct Pixel {
@@ -238,6 +240,7 @@ TEST(LoadBitmapFile, HandCheckedPixels)
 
 TEST(LoadBitmapFile, EncodingsOfOnePictureGiveOneHeightImage)
 {
+    VELMORA_NEED_FIXTURES();
     const std::vector<std::vector<const char*>> groups = {
         {"g/pal8.bmp", "g/pal8rle.bmp", "g/pal8os2.bmp", "g/pal8topdown.bmp", "g/pal8v4.bmp", "g/pal8v5.bmp",
          "g/pal8-0.bmp", "q/pal8os2v2.bmp", "q/pal8offs.bmp", "b/rletopdown.bmp"},
@@ -255,6 +258,7 @@ TEST(LoadBitmapFile, EncodingsOfOnePictureGiveOneHeightImage)
 
 TEST(LoadBitmapFile, EveryGoodSuiteFileOpens)
 {
+    VELMORA_NEED_FIXTURES();
     const auto files = SuiteFolder("g");
     EXPECT_EQ(files.size(), 27u);
     for (const std::string& file : files) {
@@ -267,6 +271,7 @@ TEST(LoadBitmapFile, EveryGoodSuiteFileOpens)
 
 TEST(LoadBitmapFile, BadAndQuestionableFilesOpenOrAreRefusedCleanly)
 {
+    VELMORA_NEED_FIXTURES();
     for (const char* folder : {"b", "q", "x"}) {
         for (const std::string& file : SuiteFolder(folder)) {
             SCOPED_TRACE(file);
@@ -285,6 +290,7 @@ TEST(LoadBitmapFile, BadAndQuestionableFilesOpenOrAreRefusedCleanly)
 
 TEST(LoadBitmapFile, KnownRefusalsOfTheSuite)
 {
+    VELMORA_NEED_FIXTURES();
     for (const char* file : {"b/shortfile.bmp", "b/badbitcount.bmp", "b/badwidth.bmp",
                              "b/badplanes.bmp", "q/pal2.bmp", "q/rgba64.bmp", "x/ba-bm.bmp"}) {
         SCOPED_TRACE(file);
@@ -298,6 +304,7 @@ TEST(LoadBitmapFile, KnownRefusalsOfTheSuite)
 
 TEST(LoadBitmapFile, OpeningTwiceGivesTheSameImage)
 {
+    VELMORA_NEED_FIXTURES();
     // Files whose RLE codes or length leave pixels out: nothing may depend on memory left over.
     for (const char* file : {"q/pal8rlecut.bmp", "q/pal4rlecut.bmp", "q/pal8rletrns.bmp", "q/pal4rletrns.bmp",
                              "q/pal8os2sp.bmp", "b/badrle.bmp", "b/badrle4.bmp", "b/badrle4bis.bmp",

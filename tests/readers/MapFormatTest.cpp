@@ -168,7 +168,7 @@ TEST(LoadMapFile, ContentOfAnotherFormatIsReadByTheNamedReader)
         {"a 2-byte file named .ter: its one sample would be at byte 4", dir.Write("r.ter", Bytes(2, 1)), "truncated"},
         {"an 8-bit raw map named .r16", dir.Write("r.r16", Bytes(kMapSize * kMapSize, 1)), "is not square: 66049 bytes"},
         {"a PNG named .bmp", dir.Write("p.bmp", TinyPng()), "Bitmap image is not valid"},
-        {"a bitmap named .png", dir.Write("b.png", TinyBitmap()), "PNG image is not valid"},
+        {"a bitmap named .png", dir.Write("b.png", TinyBitmap()), "b.png is not valid: invalid signature"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

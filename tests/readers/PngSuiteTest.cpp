@@ -4,6 +4,7 @@
 #include "readers/Png.h"
 
 #include "support/FilledWorkspace.h"
+#include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +200,7 @@ const std::map<std::string, std::uint64_t> kPinnedLevels = {
 
 TEST(PngSuite, EveryValidFileGivesThePinnedLevels)
 {
+    VELMORA_NEED_FIXTURES();
     for (const auto& [name, checksum] : kPinnedLevels) {
         SCOPED_TRACE(name);
         Workspace ws = FilledWorkspace();
@@ -216,6 +218,7 @@ TEST(PngSuite, EveryValidFileGivesThePinnedLevels)
 
 TEST(PngSuite, EveryBrokenFileIsRefusedNamingItsReason)
 {
+    VELMORA_NEED_FIXTURES();
     // File, then the reason: its name says what is broken (PngSuite's own key).
     const std::map<std::string, std::string> broken = {
         {"xc1n0g08.png", "invalid color type"},      {"xc9n2c08.png", "invalid color type"},

@@ -1,5 +1,6 @@
 #include "readers/Png.h"
 
+#include "support/Fixtures.h"
 #include "support/PngBytes.h"
 #include "support/ReaderFixtures.h"
 
@@ -300,6 +301,7 @@ TEST(LoadPngFile, RefusalsNameTheFileAndKeepTheWorkspace)
 // ending early, and the workspace keeps everything.
 TEST(LoadPngFile, CutAtEveryChunkBoundaryIsRefused)
 {
+    VELMORA_NEED_FIXTURES();
     const std::string suiteFile = std::string(VELMORA_FIXTURES_DIR) + "/pngsuite/oi4n2c16.png"; // four IDATs
     const PngByteVector whole = FileBytes(suiteFile);
     const std::vector<std::size_t> cuts = ChunkBoundaries(whole);
@@ -319,7 +321,7 @@ TEST(LoadPngFile, CutAtEveryChunkBoundaryIsRefused)
 
 // A few dozen bytes that declare 65535 x 65535 RGBA at 16 bits (34 GB of pixels), plain and
 // interlaced, with a short stream: refused for what the file holds, in a process that may
-// allocate no more than 32 MB beyond what it already has. A reader that allocated for the
+// allocate no more than 20 MB beyond what it already has. A reader that allocated for the
 // declared size would fail with "out of memory" or be killed.
 TEST(LoadPngFile, TinyBombIsRefusedWithinBoundedMemory)
 {
@@ -347,7 +349,7 @@ TEST(LoadPngFile, TinyBombIsRefusedWithinBoundedMemory)
             ::close(pipeEnds[0]);
             long pages = 0;
             std::ifstream("/proc/self/statm") >> pages;
-            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (32u << 20);
+            const rlim_t limit = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (20u << 20);
             const rlimit bound{limit, limit};
             std::string outcome;
             if (::setrlimit(RLIMIT_AS, &bound) != 0)

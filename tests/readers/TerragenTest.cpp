@@ -1,4 +1,5 @@
 #include "readers/Terragen.h"
+#include "support/Fixtures.h"
 
 #include "support/ReaderFixtures.h"
 #include "model/Stretch.h"
@@ -531,6 +532,7 @@ std::string TerragenFixture(const char* name)
 
 TEST(LoadTerrainFile, RealFileHeaders)
 {
+    VELMORA_NEED_FIXTURES();
     struct Row {
         const char* file;
         TTerrainHeader header;
@@ -552,6 +554,7 @@ TEST(LoadTerrainFile, RealFileHeaders)
 
 TEST(LoadTerrainFile, RealFilePixelsAreFlipped)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws;
     LoadTerrainFile(ws, TerragenFixture("assimp-RealisticTerrain.ter"));
     struct Row {
@@ -567,6 +570,7 @@ TEST(LoadTerrainFile, RealFilePixelsAreFlipped)
 
 TEST(LoadTerrainFile, RealFlatFileIsLevel128Everywhere)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws;
     LoadTerrainFile(ws, TerragenFixture("mwm-visualize-island.ter"));
     for (int y = 0; y < kMapSize; ++y)
@@ -576,6 +580,7 @@ TEST(LoadTerrainFile, RealFlatFileIsLevel128Everywhere)
 
 TEST(LoadTerrainFile, RealIslandLevelsStayInTheirRange)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws;
     LoadTerrainFile(ws, TerragenFixture("cafu-Island.ter"));
     int low = 255, high = 0;
@@ -591,6 +596,7 @@ TEST(LoadTerrainFile, RealIslandLevelsStayInTheirRange)
 
 TEST(LoadTerrainFile, DamagedCopies)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws = FilledWorkspace();
     const Snapshot before(ws);
     const std::string path = TerragenFixture("assimp-RealisticTerrain_Large-crlf-damaged.ter");
