@@ -1,6 +1,7 @@
 #include "ProfileChart.h"
 
 #include "ChartFrame.h"
+#include "ChartImage.h"
 #include "export/TrueProfileText.h"
 #include "profile/StretchFigures.h"
 
@@ -109,6 +110,11 @@ QImage ProfileChart::Render(QSize size) const
     painter.setFont(font());
     PaintChart(painter, size, scene_, ChartOverlay{std::nullopt, overlay_.selection, overlay_.figures});
     return image;
+}
+
+std::string ProfileChart::EncodeImage(const std::string& path) const
+{
+    return EncodeChart(scene_, overlay_, size(), font(), path);
 }
 
 double ProfileChart::DistanceAt(double x) const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <string>
 #include <utility>
 
 class QAction;
@@ -35,8 +36,11 @@ public:
     QString figuresText() const;
     std::optional<std::size_t> pointer() const { return overlay_.pointer; }
 
-    // The chart as it looks now at `size` without a pointer, for saving.
+    // The chart as it looks now at `size` without a pointer.
     QImage Render(QSize size) const;
+    // The chart as it looks now, without a pointer, as the bytes of an SVG file when `path`
+    // ends in ".svg", else of a PNG file.
+    std::string EncodeImage(const std::string& path) const;
 
     // The copy items put the CSV and figuresText() on the clipboard; the save items are the
     // owner's to connect, as it owns the save dialog.

@@ -230,6 +230,23 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(), chart_->figuresText());
     }
 
+    // The saved pictures: PNG pixel for pixel as the chart draws itself, SVG by the name's
+    // suffix in any case, with its labels as text.
+    void savedPicturesShowTheChart()
+    {
+        chart_->resize(500, 260);
+        const std::string png = chart_->EncodeImage("/somewhere/chart.PNG");
+        QImage decoded;
+        QVERIFY(decoded.loadFromData(reinterpret_cast<const uchar*>(png.data()), int(png.size()), "PNG"));
+        QCOMPARE(decoded.convertToFormat(QImage::Format_RGB32), chart_->Render(QSize(500, 260)));
+
+        const QString svg = QString::fromStdString(chart_->EncodeImage("chart.Svg"));
+        QVERIFY(svg.contains(QStringLiteral("<svg")));
+        QVERIFY(svg.contains(QStringLiteral("Distance (m)")));
+        QVERIFY(svg.contains(QStringLiteral("Height (m)")));
+        QVERIFY(svg.contains(QStringLiteral(">1000<"))); // a distance tick
+    }
+
 private:
     static double profileLengthPerPixel(const ChartFrame& frame)
     {
