@@ -4,8 +4,8 @@
 // another exception, a hang) is a fault. VELMORA_FUZZ_READER names the reader at build time.
 #include "FuzzInput.h"
 #include "model/Error.h"
-#include "pictures/Bitmap.h"
-#include "pictures/Png.h"
+#include "readers/Bitmap.h"
+#include "readers/QtPng.h"
 #include "readers/Raw.h"
 #include "readers/Raw16.h"
 #include "readers/Terragen.h"

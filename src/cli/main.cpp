@@ -4,7 +4,7 @@
 #include "Output.h"
 #include "Render.h"
 #include "Statistics.h"
-#include "codecs/Codecs.h"
+#include "codecmodule/CodecModule.h"
 #include "export/FileOutput.h"
 #include "export/ProfileCsv.h"
 

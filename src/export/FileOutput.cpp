@@ -1,7 +1,7 @@
 #include "FileOutput.h"
 
 #include "PngEncoding.h"
-#include "codecs/Codecs.h"
+#include "codecmodule/CodecModule.h"
 #include "model/Error.h"
 
 #include <fcntl.h>

@@ -1,9 +1,13 @@
 #include "MapFormat.h"
 
+#include "Bitmap.h"
+#include "QtPng.h"
 #include "Raw.h"
 #include "Raw16.h"
 #include "Terragen.h"
-#include "codecs/Codecs.h"
+#include "model/Error.h"
+
+#include <new>
 
 namespace velmora {
 
@@ -47,22 +51,27 @@ TMapFormat GetMapFormat(const std::string& path)
 
 void LoadMapFile(Workspace& ws, const std::string& path)
 {
-    switch (GetMapFormat(path)) {
-    case TMapFormat::mfTerragen:
-        LoadTerrainFile(ws, path);
-        break;
-    case TMapFormat::mfBitmap:
-        LoadPictureFile(ws, path, PictureFormat::Bitmap);
-        break;
-    case TMapFormat::mfRaw:
-        LoadRawFile(ws, path);
-        break;
-    case TMapFormat::mfPng:
-        LoadPictureFile(ws, path, PictureFormat::Png);
-        break;
-    case TMapFormat::mfRaw16:
-        LoadRaw16File(ws, path);
-        break;
+    try {
+        switch (GetMapFormat(path)) {
+        case TMapFormat::mfTerragen:
+            LoadTerrainFile(ws, path);
+            break;
+        case TMapFormat::mfBitmap:
+            LoadBitmapFile(ws, path);
+            break;
+        case TMapFormat::mfRaw:
+            LoadRawFile(ws, path);
+            break;
+        case TMapFormat::mfPng:
+            LoadPngFile(ws, path);
+            break;
+        case TMapFormat::mfRaw16:
+            LoadRaw16File(ws, path);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        // Every reader allocates before it changes the workspace, so nothing has changed.
+        throw Error("Not enough memory to open " + path);
     }
 }
 

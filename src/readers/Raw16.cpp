@@ -29,6 +29,7 @@ std::uint64_t SideOf(std::uint64_t bytes)
 void LoadRaw16File(Workspace& ws, const std::string& path)
 {
     BinaryFile file(path);
+    RefuseEmpty(file);
     file.ReadsScattered();
     const std::uint64_t n = SideOf(file.size());
     if (n == 0)

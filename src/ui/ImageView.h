@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/QtImage.h"
+#include "QtImage.h"
 #include "model/Image.h"
 
 #include <QImage>

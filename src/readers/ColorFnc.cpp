@@ -1,4 +1,4 @@
-#include "Bitmap.h"
+#include "ColorFnc.h"
 
 #include "model/Rounding.h"
 

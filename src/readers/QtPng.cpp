@@ -1,9 +1,7 @@
-#include "Png.h"
+#include "QtPng.h"
 
-#include "Bitmap.h"
+#include "ColorFnc.h"
 #include "Picture.h"
-
-#include <QRgba64>
 
 #include <array>
 #include <cstring>
@@ -42,23 +40,12 @@ std::vector<LeftOut> TransparencyChunks(BinaryFile& file)
 
 // The level of one decoded pixel. 16-bit channels are reduced to their high byte, as the
 // Terragen reader reduces its samples, not rounded the way Qt's own 8-bit conversion does.
-std::uint8_t LevelAt(const QImage& picture, int x, int y)
+std::uint8_t LevelAt(const DecodedPicture& picture, int x, int y)
 {
-    switch (picture.format()) {
-    case QImage::Format_Grayscale16:
-        return std::uint8_t(reinterpret_cast<const quint16*>(picture.constScanLine(y))[x] >> 8);
-    case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied: {
-        // A grey sample with alpha arrives here as equal red, green and blue.
-        const QRgba64 c = reinterpret_cast<const QRgba64*>(picture.constScanLine(y))[x];
-        const std::uint32_t pixel = std::uint32_t(c.red() >> 8) << 16 | std::uint32_t(c.green() >> 8) << 8
-                                    | std::uint32_t(c.blue() >> 8);
-        return std::uint8_t(ColorToGrey(pixel));
-    }
-    default:
-        return std::uint8_t(ColorToGrey(PictureColor32(picture, x, y)));
-    }
+    // A grey sample with alpha arrives in Rgba64 as equal red, green and blue.
+    if (picture.layout == PixelLayout::Grey16)
+        return std::uint8_t(PictureColor32(picture, x, y));
+    return std::uint8_t(ColorToGrey(PictureColor32(picture, x, y)));
 }
 
 } // namespace
@@ -74,7 +61,7 @@ void LoadPngFile(Workspace& ws, const std::string& path)
         throw PictureNotValid(kPng);
     CheckPictureSides(kPng, file, U32BigEndian(&head[16]), U32BigEndian(&head[20]));
 
-    const QImage picture = DecodePicture(kPng, file, 0, TransparencyChunks(file));
+    const DecodedPicture picture = ReadPicture(kPng, file, 0, TransparencyChunks(file));
     ws.bmpHeight = StretchPicture(picture, LevelAt);
 }
 

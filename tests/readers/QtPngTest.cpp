@@ -1,4 +1,4 @@
-#include "pictures/Png.h"
+#include "readers/QtPng.h"
 
 #include "support/ReaderFixtures.h"
 
@@ -243,7 +243,7 @@ TEST(LoadPngFile, RefusalsKeepTheWorkspace)
         std::string message;
     };
     const Row rows[] = {
-        {"no such file", dir.file("missing.png"), "Cannot open file " + dir.file("missing.png")},
+        {"no such file", dir.file("missing.png"), "Cannot open file " + dir.file("missing.png") + ": No such file or directory"},
         {"empty", dir.Write("empty.png", {}), kNotValid},
         {"the signature alone", dir.Write("sig.png", Bytes(good.begin(), good.begin() + 8)), kNotValid},
         {"text", dir.Write("text.png", Bytes(200, 'x')), kNotValid},

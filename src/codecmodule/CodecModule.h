@@ -3,19 +3,29 @@
 // Qt's image decoders and encoders, behind a door. They live in a module loaded on first use:
 // Qt Gui and the forty libraries behind it cost velmora-render more start-up time than reading
 // a whole Terragen file, and a Terragen, raw or 16-bit raw file written as PNG never needs them.
+// Here, and only here, the module's outcomes become exceptions.
 
-#include "codecs/PicturesModule.h"
+#include "codecmodule/CodecTable.h"
+#include "model/Error.h"
 #include "model/Image.h"
-#include "model/Workspace.h"
 
 #include <string>
 #include <vector>
 
 namespace velmora {
 
-// Reads a bitmap or PNG height map into ws.bmpHeight (ws.Header is not touched). All or
-// nothing: a refused file throws Error and leaves the workspace exactly as it was.
-void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat format);
+// The decoder rejected the bytes; what() is its reason.
+class CodecRefusal : public Error {
+public:
+    using Error::Error;
+};
+
+// The size a picture in `format` ("bmp", "png") announces. Throws CodecRefusal when the decoder
+// rejects it, std::bad_alloc when memory runs out, and what source.read threw when it threw.
+PictureSize ProbeImage(const ByteSource& source, const std::string& format);
+
+// The whole picture, decoded; sides above maxSide are refused. Throws as ProbeImage.
+DecodedPicture DecodeImage(const ByteSource& source, const std::string& format, int maxSide);
 
 // The image formats Qt can write here, in lower case.
 std::vector<std::string> QtWritableImageFormats();

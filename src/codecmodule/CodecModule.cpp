@@ -1,0 +1,150 @@
+#include "codecmodule/CodecModule.h"
+
+#include "model/Error.h"
+
+#include <dlfcn.h>
+
+#include <exception>
+#include <filesystem>
+#include <new>
+#include <system_error>
+
+namespace velmora {
+
+namespace {
+
+// Found from the program's own folder, as installed and in the build tree alike; never through
+// the library search path or the current folder.
+std::filesystem::path ModulePath()
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        throw Error("Cannot find the image codecs: " + error.message());
+    return (program.parent_path() / VELMORA_CODEC_MODULE).lexically_normal();
+}
+
+const CodecTable& LoadModule()
+{
+    const std::filesystem::path path = ModulePath();
+    // Never closed: Qt keeps state of its own in the libraries the module brings.
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        throw Error(std::string("Cannot load the image codecs: ") + ::dlerror());
+    using Entry = const CodecTable* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kCodecTableEntry));
+    const CodecTable* module = entry ? entry() : nullptr;
+    if (module == nullptr || module->version != kCodecTableVersion)
+        throw Error("Cannot load the image codecs: " + path.string() + " does not match this program");
+    return *module;
+}
+
+// What the process has of the codecs. The door is used from one thread, the window's or the
+// renderer's only one.
+struct Door {
+    const CodecTable* module = nullptr;
+    bool leaveOutPlugins = false;
+};
+
+Door& TheDoor()
+{
+    static Door door;
+    return door;
+}
+
+// Loaded once, at the first call that needs it; a failed load is tried again next time.
+const CodecTable& Module()
+{
+    Door& door = TheDoor();
+    if (door.module == nullptr) {
+        door.module = &LoadModule();
+        if (door.leaveOutPlugins)
+            door.module->leaveOutImagePlugins();
+    }
+    return *door.module;
+}
+
+void ThrowUnlessDone(const CodecOutcome& outcome)
+{
+    switch (outcome.kind) {
+    case CodecOutcome::Kind::Done:
+        return;
+    case CodecOutcome::Kind::Refused:
+        throw CodecRefusal(outcome.message);
+    case CodecOutcome::Kind::OutOfMemory:
+        throw std::bad_alloc();
+    }
+}
+
+// The source as the module sees it: what its read throws stays on this side, kept until the
+// module has returned, and the decoder sees a failed read.
+struct GuardedSource {
+    explicit GuardedSource(const ByteSource& source)
+    {
+        guarded.size = source.size;
+        guarded.read = [this, &source](std::uint64_t offset, void* dest, std::size_t n) -> std::int64_t {
+            try {
+                return source.read(offset, dest, n);
+            } catch (...) {
+                if (!thrown)
+                    thrown = std::current_exception();
+                return -1;
+            }
+        };
+    }
+
+    // A read that failed explains the outcome better than the decoder can.
+    void ThrowUnlessDone(const CodecOutcome& outcome) const
+    {
+        if (thrown)
+            std::rethrow_exception(thrown);
+        velmora::ThrowUnlessDone(outcome);
+    }
+
+    ByteSource guarded;
+    std::exception_ptr thrown;
+};
+
+} // namespace
+
+PictureSize ProbeImage(const ByteSource& source, const std::string& format)
+{
+    const CodecTable& module = Module();
+    GuardedSource guard(source);
+    PictureSize size;
+    guard.ThrowUnlessDone(module.probe(guard.guarded, format, size));
+    return size;
+}
+
+DecodedPicture DecodeImage(const ByteSource& source, const std::string& format, int maxSide)
+{
+    const CodecTable& module = Module();
+    GuardedSource guard(source);
+    DecodedPicture picture;
+    guard.ThrowUnlessDone(module.decode(guard.guarded, format, maxSide, picture));
+    return picture;
+}
+
+std::vector<std::string> QtWritableImageFormats()
+{
+    return Module().writableFormats();
+}
+
+void LeaveOutQtImagePlugins()
+{
+    Door& door = TheDoor();
+    door.leaveOutPlugins = true;
+    if (door.module != nullptr)
+        door.module->leaveOutImagePlugins();
+}
+
+std::string QtEncodeImage(const Image& image, const std::string& format)
+{
+    const CodecTable& module = Module();
+    std::string bytes;
+    const PlainImage plain{image.width(), image.height(), image.isEmpty() ? nullptr : image.scanLine(0)};
+    ThrowUnlessDone(module.encode(plain, format, bytes));
+    return bytes;
+}
+
+} // namespace velmora
