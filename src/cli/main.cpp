@@ -7,6 +7,7 @@
 #include "codecmodule/CodecModule.h"
 #include "export/FileOutput.h"
 #include "export/ProfileCsv.h"
+#include "model/Error.h"
 
 #include <csignal>
 #include <exception>
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         return UsageFailure(e.what());
     } catch (const std::exception& e) {
-        WriteStandardError("error: " + EscapeControls(e.what()) + "\n");
+        WriteStandardError("error: " + EscapeControls(MessageOf(e)) + "\n");
         return kExitRefused;
     }
 }

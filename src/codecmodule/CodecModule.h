@@ -1,8 +1,8 @@
 #pragma once
 
 // Qt's image decoders and encoders, behind a door. They live in a module loaded on first use:
-// Qt Gui and the forty libraries behind it cost velmora-render more start-up time than reading
-// a whole Terragen file, and a Terragen, raw or 16-bit raw file written as PNG never needs them.
+// Qt Gui and the libraries behind it make a large part of velmora-render's start-up, and a
+// Terragen, raw or 16-bit raw file written as PNG never needs them.
 // Here, and only here, the module's outcomes become exceptions.
 
 #include "codecmodule/CodecTable.h"
