@@ -2,28 +2,50 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 JOBS ?= $(shell nproc)
+# Warnings stop the build only under `make test` (for it and every build it makes).
+WERROR ?= OFF
+test: WERROR = ON
 
-.PHONY: all deps test-deps build sanitize-build run test bench fuzz valgrind clean
+.PHONY: all deps test-deps build sanitize-build release-build run test package bench fuzz valgrind clean
 
 all: build
 
 deps:
 	scripts/install-deps build
 
-# The real-window check drives the program under a virtual X server; the launcher is validated.
+# The real-window check drives the program under a virtual X server; the launcher, the
+# software-centre entry, the file types and the package are checked by the desktop's and
+# Debian's own tools.
 test-deps:
-	scripts/install-deps build gui-test launcher
+	scripts/install-deps build gui-test launcher package
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DVELMORA_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	$(BUILD)/bin/velmora
 
-test: test-deps build sanitize-build
+test: test-deps build sanitize-build release-build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(SAN_BUILD) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The build a distribution makes: gcc, Release, Debian's default flags (hardening, optimiser
+# settings), installed under /usr. Warnings only the optimiser sees show here; its tests include
+# the check of the package `make package` makes from it.
+RELEASE_BUILD ?= build-release
+release-build: deps
+	scripts/install-deps package
+	CC=gcc CXX=g++ cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DVELMORA_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+# velmora_<version>-1_<arch>.deb in this folder: `apt install ./velmora_*.deb` installs it.
+package: release-build
+	cd $(RELEASE_BUILD) && cpack -G DEB -B package
+	cp $(RELEASE_BUILD)/package/velmora_*.deb .
 
 # The whole suite a second time, built by clang with AddressSanitizer, UndefinedBehaviorSanitizer
 # and LeakSanitizer: the first finding ends the process with exit status 86, so no test that
@@ -36,7 +58,7 @@ SAN_ENV = ASAN_OPTIONS=exitcode=86:detect_leaks=1:detect_stack_use_after_return=
   LSAN_OPTIONS=exitcode=86:suppressions=$(CURDIR)/.ci/lsan-suppressions.txt:print_suppressions=0
 sanitize-build: deps
 	scripts/install-deps sanitize
-	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_BENCH=OFF \
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_BENCH=OFF -DVELMORA_WERROR=$(WERROR) \
 	  -DCMAKE_CXX_FLAGS="$(SAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 
@@ -67,4 +89,4 @@ valgrind: build
 	scripts/valgrind-render $(BUILD)/bin/velmora-render ../shared/fixtures fuzz/corpus $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(RELEASE_BUILD) $(FUZZ_BUILD)

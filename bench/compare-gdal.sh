@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # velmora-render against GDAL's gdal_translate (a general raster library, our yardstick) on large
-# Terragen files: both reduce the file to a 257 x 257 picture. Times warm (file in the page cache)
+# Terragen files, and on the same heights as 16-bit PNGs (written by GDAL's PNG driver: zlib level
+# 6 and adaptive filters, as terrain tools write them): both reduce the file to a 257 x 257 picture. Times warm (file in the page cache)
 # and cold (only the data file evicted before each run), the page cache the file holds after one
 # cold open, and peak resident memory; prints each as a ratio to GDAL or to what is needed.
 #
@@ -97,5 +98,32 @@ print("  the pages holding the picked samples: %.2f MB (%.2fx needed), the least
       % (page_floor / 1e6, page_floor / needed))
 print("peak RSS: velmora %.1f MB (target < 20 MB %s), gdal %.1f MB"
       % (velmora_rss / 1024, "met" if velmora_rss < 20 * 1024 else "MISSED", gdal_rss / 1024))
+EOF
+done
+
+# The same hills as 16-bit grey PNGs: every byte of the image data is inflated by any reader, so
+# the time is compared warm only; peak resident memory against 40 MB.
+for n in $sizes; do
+  ter=$(terrain "$n")
+  png=$work/hills-$n.png
+  [[ -s "$png" ]] || { gdal_translate -q -of PNG -ot UInt16 -scale -32768 32767 0 65535 "$ter" "$png.part.png" \
+    && mv "$png.part.png" "$png"; rm -f "$png.part.png.aux.xml"; }
+  velmora="$render $png --map $work/velmora.png"
+  gdal="gdal_translate -q -of BMP -ot Byte -scale -outsize 257 257 -r near $png $work/gdal.bmp"
+  hyperfine -N --style basic --warmup 1 --runs "$runs" --export-json "$work/png-$n.json" \
+    -n velmora "$velmora" -n gdal "$gdal" >/dev/null
+  velmora_rss=$(peak_rss_kb $velmora)
+  gdal_rss=$(peak_rss_kb $gdal)
+  python3 - "$n" "$work" "$png" "$velmora_rss" "$gdal_rss" <<'EOF'
+import json, os, sys
+n, work, png = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+velmora_rss, gdal_rss = map(int, sys.argv[4:6])
+results = {r["command"]: (r["mean"], r["stddev"] or 0.0)
+           for r in json.load(open("%s/png-%d.json" % (work, n)))["results"]}
+(v, vs), (g, gs) = results["velmora"], results["gdal"]
+print("\n%d x %d 16-bit PNG (%.0f MB)" % (n, n, os.path.getsize(png) / 1e6))
+print("warm   velmora %10.2f ± %5.2f ms   gdal %10.2f ± %5.2f ms   ratio %.3fx" % (v * 1e3, vs * 1e3, g * 1e3, gs * 1e3, v / g))
+print("peak RSS: velmora %.1f MB (target <= 40 MB %s), gdal %.1f MB"
+      % (velmora_rss / 1024, "met" if velmora_rss <= 40 * 1024 else "MISSED", gdal_rss / 1024))
 EOF
 done

@@ -1,5 +1,5 @@
-// Writes the starting inputs of `make fuzz`, one folder per target: the Terragen and bitmap files
-// of the shared fixtures as they are, and generated raw, 16-bit raw and PNG height maps (none of
+// Writes the starting inputs of `make fuzz`, one folder per target: the Terragen, bitmap and PNG
+// files of the shared fixtures (PngSuite for PNG) as they are, and generated raw, 16-bit raw and PNG height maps (none of
 // those is among the fixtures). The open command's inputs are the same files behind a name.
 // Usage: velmora-fuzz-seeds FIXTURES-DIR OUT-DIR
 #include <QImage>
@@ -70,10 +70,11 @@ int main(int argc, char** argv)
     const fs::path out = argv[2];
     int written = 0;
 
-    for (const auto& [folder, target] : {std::pair{"terragen", "terragen"}, std::pair{"bmpsuite", "bitmap"}})
+    for (const auto& [folder, target] :
+         {std::pair{"terragen", "terragen"}, std::pair{"bmpsuite", "bitmap"}, std::pair{"pngsuite", "png"}})
         for (const auto& entry : fs::recursive_directory_iterator(fixtures / folder)) {
             const std::string ext = entry.path().extension().string();
-            if (!entry.is_regular_file() || (ext != ".ter" && ext != ".bmp"))
+            if (!entry.is_regular_file() || (ext != ".ter" && ext != ".bmp" && ext != ".png"))
                 continue;
             const Bytes bytes = Read(entry.path());
             Write(out / target / entry.path().filename(), bytes);

@@ -5,7 +5,7 @@
 #include "FuzzInput.h"
 #include "model/Error.h"
 #include "readers/Bitmap.h"
-#include "readers/QtPng.h"
+#include "readers/Png.h"
 #include "readers/Raw.h"
 #include "readers/Raw16.h"
 #include "readers/Terragen.h"
@@ -22,7 +22,11 @@ struct Reader {
 
 constexpr Reader kReaders[] = {
     {"terragen", "input.ter", velmora::LoadTerrainFile}, {"bitmap", "input.bmp", velmora::LoadBitmapFile},
-    {"raw", "input.raw", velmora::LoadRawFile},          {"png", "input.png", velmora::LoadPngFile},
+    // Chunk checksums off, so that mutations reach the decoder instead of the first checksum.
+    {"raw", "input.raw", velmora::LoadRawFile},
+    {"png", "input.png", [](velmora::Workspace& ws, const std::string& path) {
+         velmora::LoadPngFile(ws, path, velmora::PngChecksums::Ignore);
+     }},
     {"raw16", "input.r16", velmora::LoadRaw16File},
 };
 

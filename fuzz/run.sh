@@ -11,8 +11,13 @@ build=$1 seconds=$2 fixtures=$3 store=${4:-}
 # Every input is written to a file: keep those files in memory where the machine allows.
 [[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
 targets=(terragen bitmap raw png raw16 open)
-# Raw files are 66 049 bytes; room for the open command's name byte and name on top.
-max_len=70000
+# Raw files are 66 049 bytes; room for the open command's name byte and name on top. PNG inputs
+# go up to 1 MB, enough for a stream that declares a large picture and holds many rows of it.
+max_len_of() { [[ $1 == png ]] && echo 1048576 || echo 70000; }
+# The PNG reader keeps one row in memory whatever size a file declares: 512 MB of resident memory
+# (and no single allocation above it, libFuzzer's malloc limit) is far above what any input of
+# 1 MB needs, and far below what decoding a declared picture whole would take.
+rss_limit_of() { [[ $1 == png ]] && echo 512 || echo 4096; }
 
 "$build/bin/velmora-fuzz-seeds" "$fixtures" "$build/seeds"
 summary=$build/fuzz-summary.txt
@@ -21,7 +26,7 @@ for target in "${targets[@]}"; do
     fuzzer=$build/bin/velmora-fuzz-$target
     mkdir -p "$build/corpus/$target" "$build/artifacts/$target"
     echo "fuzz: $target for ${seconds}s"
-    "$fuzzer" -max_total_time="$seconds" -timeout=5 -max_len=$max_len -rss_limit_mb=4096 \
+    "$fuzzer" -max_total_time="$seconds" -timeout=5 -max_len="$(max_len_of "$target")" -rss_limit_mb="$(rss_limit_of "$target")" \
         -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" \
         "$build/corpus/$target" "$build/seeds/$target" "fuzz/corpus/$target" >"$build/fuzz-$target.log" 2>&1 \
         || { tail -n 60 "$build/fuzz-$target.log"; echo "fuzz: $target FAILED, input in $build/artifacts/$target/"; exit 1; }
@@ -36,7 +41,7 @@ if [[ $store == --store ]]; then
     for target in "${targets[@]}"; do
         merged=$build/merged/$target
         rm -rf "$merged" && mkdir -p "$merged"
-        "$build/bin/velmora-fuzz-$target" -merge=1 -timeout=5 -max_len=$max_len -rss_limit_mb=4096 \
+        "$build/bin/velmora-fuzz-$target" -merge=1 -timeout=5 -max_len="$(max_len_of "$target")" -rss_limit_mb="$(rss_limit_of "$target")" \
             "$merged" "fuzz/corpus/$target" "$build/corpus/$target" "$build/seeds/$target" >"$build/merge-$target.log" 2>&1
         rm -rf "fuzz/corpus/$target" && cp -r "$merged" "fuzz/corpus/$target"
         echo "fuzz: fuzz/corpus/$target holds $(ls "$merged" | wc -l) inputs, $(du -sh "$merged" | cut -f1)"

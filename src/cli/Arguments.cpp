@@ -154,6 +154,12 @@ Command ParseArguments(const std::vector<std::string>& args)
                 return command;
             }
 
+    if (AsksForThumbnail(args)) {
+        command.kind = Command::Kind::Thumbnail;
+        command.thumbnail = ParseThumbnailArguments(args);
+        return command;
+    }
+
     RenderArgs& parsed = command.render;
     bool haveFile = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -195,7 +201,8 @@ std::string UsageLine()
 {
     return "usage: velmora-render FILE [--water W] [--no-relief] [--no-scaled-water] "
            "[--line X1,Y1,X2,Y2] [--marker P] [--map OUT.png] [--graph OUT.png] "
-           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [-h|--help] [--version]";
+           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [-h|--help] [--version]"
+           " | velmora-render --thumbnail SIZE FILE OUT.png";
 }
 
 std::string HelpText()
@@ -239,6 +246,9 @@ std::string HelpText()
         "                          length: <distance from start to end in map pixels>\n"
         "                        heights in terrain units; lowest and highest name the first such\n"
         "                        sample from the start; heights and length with two decimals\n"
+        "  --thumbnail SIZE FILE OUT.png\n"
+        "                        on its own: the map as a file manager shows it (relief, no water,\n"
+        "                        no line) scaled smoothly to SIZE x SIZE (1.." + std::to_string(kLargestThumbnail) + "), written as PNG\n"
         "  -h, --help            show this text\n"
         "  --version             show the program's version\n"
         "\n"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Thumbnail.h"
 #include "model/Point.h"
 
 #include <optional>
@@ -30,11 +31,12 @@ struct RenderArgs {
     bool stats = false;          // --stats: the line's statistics after the readouts
 };
 
-// What the command line asks for: a render, or one of the texts about the program.
+// What the command line asks for: a render, a thumbnail, or one of the texts about the program.
 struct Command {
-    enum class Kind { Render, Help, Version };
+    enum class Kind { Render, Thumbnail, Help, Version };
     Kind kind = Kind::Render;
-    RenderArgs render; // for Kind::Render
+    RenderArgs render;       // for Kind::Render
+    ThumbnailArgs thumbnail; // for Kind::Thumbnail
 };
 
 // A command line that cannot be run; what() says what is wrong with it.
@@ -47,7 +49,7 @@ public:
 constexpr int kReadoutLimit = 1000000;
 
 // The checked command line (without the program name). -h/--help or --version anywhere asks
-// for that text, the first of them deciding. A valued option takes its value as the next
+// for that text, the first of them deciding; --thumbnail asks for a thumbnail (Thumbnail.h). A valued option takes its value as the next
 // argument or after '=' ("--water=120"). Throws UsageError for an unknown option, a missing,
 // unexpected or malformed value or a value out of range.
 Command ParseArguments(const std::vector<std::string>& args);

@@ -42,7 +42,7 @@ std::vector<NamedOutput> OutputsOf(const RenderArgs& args)
 struct FileIdentity {
     std::optional<std::pair<dev_t, ino_t>> node;
     std::filesystem::path canonical;
-    bool special = false; // an existing device, pipe or socket: written in place, never replaced
+    bool special = false; // a device, pipe or open descriptor: written in place, never replaced
 
     bool operator==(const FileIdentity& other) const
     {
@@ -56,7 +56,7 @@ FileIdentity IdentityOf(const std::string& path)
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         identity.node = std::make_pair(st.st_dev, st.st_ino);
-        identity.special = !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+        identity.special = IsWrittenInPlace(path);
         return identity;
     }
     std::error_code error;
@@ -93,6 +93,11 @@ void CheckOutputs(const RenderArgs& args)
                                  ": '" + outputs[i].path + "'");
         seen.push_back(identity);
     }
+}
+
+bool NamesSameFile(const std::string& a, const std::string& b)
+{
+    return IdentityOf(a) == IdentityOf(b);
 }
 
 bool OnlyBuiltInImageFormats(const RenderArgs& args)

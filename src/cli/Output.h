@@ -13,6 +13,10 @@ namespace velmora {
 // Throws UsageError.
 void CheckOutputs(const RenderArgs& args);
 
+// True when both paths name one file (device and inode, or canonical path when it does not
+// exist yet); several names of one device such as /dev/null count as one file too.
+bool NamesSameFile(const std::string& a, const std::string& b);
+
 // True when every image output is in a format Qt writes without a plugin.
 bool OnlyBuiltInImageFormats(const RenderArgs& args);
 

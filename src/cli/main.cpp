@@ -4,10 +4,14 @@
 #include "Output.h"
 #include "Render.h"
 #include "Statistics.h"
+#include "Thumbnail.h"
 #include "codecmodule/CodecModule.h"
 #include "export/FileOutput.h"
+#include "export/OutputTransaction.h"
 #include "export/ProfileCsv.h"
 #include "model/Error.h"
+
+#include <unistd.h>
 
 #include <csignal>
 #include <exception>
@@ -37,24 +41,27 @@ std::string TextLines(Session& session, const RenderArgs& args, const std::vecto
 
 int Run(const RenderArgs& args)
 {
-    // Everything is computed before anything is written, so a refused file leaves no output.
+    // Everything is computed before anything is written, so a refused file leaves no output,
+    // and all outputs are written as one: a failed one leaves every file as it was.
     Session session = Render(args);
     const std::vector<ProfileSample> profile = session.Profile();
     std::string out = TextLines(session, args, profile);
 
+    OutputTransaction outputs;
     if (args.mapImage)
-        WriteImageFile(session.view(), *args.mapImage);
+        outputs.Add(*args.mapImage, EncodeImageFor(session.view(), *args.mapImage));
     if (args.graphImage)
-        WriteImageFile(session.graph(), *args.graphImage);
+        outputs.Add(*args.graphImage, EncodeImageFor(session.graph(), *args.graphImage));
     if (args.heightImage)
-        WriteImageFile(session.workspace().bmpHeight, *args.heightImage);
+        outputs.Add(*args.heightImage, EncodeImageFor(session.workspace().bmpHeight, *args.heightImage));
     if (args.profileCsv) {
         if (*args.profileCsv == "-")
             out += ProfileCsv(profile);
         else
-            WriteTextFile(ProfileCsv(profile), *args.profileCsv);
+            outputs.Add(*args.profileCsv, ProfileCsv(profile));
     }
-    WriteStandardOutput(out);
+    outputs.AddDescriptor(STDOUT_FILENO, "standard output", std::move(out));
+    outputs.Commit();
     return 0;
 }
 
@@ -79,6 +86,11 @@ int main(int argc, char** argv)
             return 0;
         case Command::Kind::Version:
             WriteStandardOutput(VersionText());
+            return 0;
+        case Command::Kind::Thumbnail:
+            // A bitmap is read with the formats Qt builds in; the thumbnail is our own PNG.
+            LeaveOutQtImagePlugins();
+            WriteThumbnail(command.thumbnail);
             return 0;
         case Command::Kind::Render:
             break;

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <mutex>
 #include <new>
 #include <system_error>
 
@@ -39,9 +40,10 @@ const CodecTable& LoadModule()
     return *module;
 }
 
-// What the process has of the codecs. The door is used from one thread, the window's or the
-// renderer's only one.
+// What the process has of the codecs. The window reads files on a thread of its own, and a
+// dropped read may still run beside the next one: the loading is done under a lock.
 struct Door {
+    std::mutex mutex;
     const CodecTable* module = nullptr;
     bool leaveOutPlugins = false;
 };
@@ -56,6 +58,7 @@ Door& TheDoor()
 const CodecTable& Module()
 {
     Door& door = TheDoor();
+    const std::lock_guard lock(door.mutex);
     if (door.module == nullptr) {
         door.module = &LoadModule();
         if (door.leaveOutPlugins)
@@ -133,6 +136,7 @@ std::vector<std::string> QtWritableImageFormats()
 void LeaveOutQtImagePlugins()
 {
     Door& door = TheDoor();
+    const std::lock_guard lock(door.mutex);
     door.leaveOutPlugins = true;
     if (door.module != nullptr)
         door.module->leaveOutImagePlugins();

@@ -20,7 +20,7 @@ public:
     using Error::Error;
 };
 
-// The size a picture in `format` ("bmp", "png") announces. Throws CodecRefusal when the decoder
+// The size a picture in `format` (e.g. "bmp") announces. Throws CodecRefusal when the decoder
 // rejects it, std::bad_alloc when memory runs out, and what source.read threw when it threw.
 PictureSize ProbeImage(const ByteSource& source, const std::string& format);
 

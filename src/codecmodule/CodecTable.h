@@ -26,8 +26,6 @@ enum class PixelLayout {
     Indexed1Lsb, // one palette index bit per pixel, the first pixel in a byte's lowest bit
     Indexed8,    // one palette index byte per pixel
     Argb32,      // one native 32-bit word 0xAARRGGBB per pixel, not premultiplied
-    Grey16,      // one native 16-bit grey sample per pixel
-    Rgba64,      // one native 64-bit word per pixel: red, green, blue, alpha from the lowest 16 bits up
 };
 
 struct PictureSize {
@@ -63,7 +61,7 @@ struct CodecOutcome {
 
 struct CodecTable {
     int version; // kCodecTableVersion of the sources the module was built from
-    // The size a picture in `format` ("bmp", "png") announces, its height made positive.
+    // The size a picture in `format` (e.g. "bmp") announces, its height made positive.
     CodecOutcome (*probe)(const ByteSource& source, const std::string& format, PictureSize& size);
     // The whole picture, decoded into a buffer filled with 0 first. A picture whose side is
     // above maxSide is refused before anything is allocated.

@@ -80,14 +80,6 @@ bool TakeLayout(QImage::Format format, PixelLayout& layout)
     case QImage::Format_ARGB32:
         layout = PixelLayout::Argb32;
         return true;
-    case QImage::Format_Grayscale16:
-        layout = PixelLayout::Grey16;
-        return true;
-    case QImage::Format_RGBX64:
-    case QImage::Format_RGBA64:
-    case QImage::Format_RGBA64_Premultiplied:
-        layout = PixelLayout::Rgba64;
-        return true;
     default:
         return false;
     }

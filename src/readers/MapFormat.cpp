@@ -1,10 +1,16 @@
 #include "MapFormat.h"
 
+#include "AsciiGrid.h"
 #include "Bitmap.h"
-#include "QtPng.h"
+#include "Hgt.h"
+#include "Pgm.h"
+#include "Png.h"
+#include "PngFacts.h"
 #include "Raw.h"
 #include "Raw16.h"
+#include "Raw32.h"
 #include "Terragen.h"
+#include "Tiff.h"
 #include "model/Error.h"
 
 #include <new>
@@ -46,29 +52,95 @@ TMapFormat GetMapFormat(const std::string& path)
         return TMapFormat::mfPng;
     if (ext == ".R16")
         return TMapFormat::mfRaw16;
+    if (ext == ".HGT")
+        return TMapFormat::mfHgt;
+    if (ext == ".ASC")
+        return TMapFormat::mfAsciiGrid;
+    if (ext == ".TIF" || ext == ".TIFF")
+        return TMapFormat::mfTiff;
+    if (ext == ".R32")
+        return TMapFormat::mfRaw32;
+    if (ext == ".PGM")
+        return TMapFormat::mfPgm;
     return TMapFormat::mfRaw;
 }
 
-void LoadMapFile(Workspace& ws, const std::string& path)
+namespace {
+
+std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
+{
+    switch (format) {
+    case TMapFormat::mfHgt:
+        return OpenHgtFile(path);
+    case TMapFormat::mfAsciiGrid:
+        return OpenAsciiGridFile(path);
+    case TMapFormat::mfTiff:
+        return OpenTiffFile(path);
+    case TMapFormat::mfRaw32:
+        return OpenRaw32File(path);
+    case TMapFormat::mfPgm:
+        return OpenPgmFile(path);
+    default:
+        return nullptr;
+    }
+}
+
+// A PNG sets the header a raw file sets, with its sides; 16-bit grey samples are codes up to
+// 65535, everything else is read as 8-bit.
+MapLevels LoadPngMap(Workspace& ws, const std::string& path)
+{
+    const std::optional<PngFacts> facts = ReadPngFacts(path);
+    LoadPngFile(ws, path);
+    // The decoder read the same header, so there are facts; its sides are below 65536.
+    if (facts)
+        ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
+    const bool codes16 = facts && facts->bitDepth == 16;
+    return MapLevels{SampleScale::Codes, codes16 ? 65535u : 255u, 0, 0};
+}
+
+} // namespace
+
+std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
+{
+    return OpenGrid(GetMapFormat(path), path);
+}
+
+namespace {
+
+std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path)
+{
+    const TMapFormat format = GetMapFormat(path);
+    switch (format) {
+    case TMapFormat::mfTerragen:
+        LoadTerrainFile(ws, path);
+        return std::nullopt;
+    case TMapFormat::mfBitmap:
+        LoadBitmapFile(ws, path);
+        return std::nullopt;
+    case TMapFormat::mfRaw:
+        LoadRawFile(ws, path);
+        return std::nullopt;
+    case TMapFormat::mfPng:
+        return LoadPngMap(ws, path);
+    case TMapFormat::mfRaw16:
+        LoadRaw16File(ws, path);
+        return MapLevels{SampleScale::Codes, 65535, 0, 0};
+    default:
+        break;
+    }
+    const std::unique_ptr<GridReader> grid = OpenGrid(format, path);
+    ElevationMap map = MapOfGrid(*grid);
+    const MapLevels levels = map.levels;
+    PutMap(ws, std::move(map));
+    return levels;
+}
+
+} // namespace
+
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
 {
     try {
-        switch (GetMapFormat(path)) {
-        case TMapFormat::mfTerragen:
-            LoadTerrainFile(ws, path);
-            break;
-        case TMapFormat::mfBitmap:
-            LoadBitmapFile(ws, path);
-            break;
-        case TMapFormat::mfRaw:
-            LoadRawFile(ws, path);
-            break;
-        case TMapFormat::mfPng:
-            LoadPngFile(ws, path);
-            break;
-        case TMapFormat::mfRaw16:
-            LoadRaw16File(ws, path);
-            break;
-        }
+        return LoadByFormat(ws, path);
     } catch (const std::bad_alloc&) {
         // Every reader allocates before it changes the workspace, so nothing has changed.
         throw Error("Not enough memory to open " + path);

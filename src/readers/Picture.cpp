@@ -69,18 +69,6 @@ std::uint32_t PictureColor32(const DecodedPicture& picture, int x, int y)
         std::memcpy(&word, row + 4 * std::size_t(x), sizeof word);
         return word;
     }
-    case PixelLayout::Grey16: {
-        std::uint16_t v;
-        std::memcpy(&v, row + 2 * std::size_t(x), sizeof v);
-        const std::uint32_t high = v >> 8;
-        return high << 16 | high << 8 | high;
-    }
-    case PixelLayout::Rgba64: {
-        std::uint64_t word;
-        std::memcpy(&word, row + 8 * std::size_t(x), sizeof word);
-        return std::uint32_t(word >> 8 & 0xFF) << 16 | std::uint32_t(word >> 24 & 0xFF) << 8
-               | std::uint32_t(word >> 40 & 0xFF);
-    }
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// Pictures decoded by Qt's decoders (through the codec module) behind our own checks: shared
-// by the bitmap and PNG readers. Internal to the readers layer.
+// Pictures decoded by Qt's decoder (through the codec module) behind our own checks, for the
+// bitmap reader. Internal to the readers layer.
 
 #include "BinaryFile.h"
 #include "codecmodule/CodecTable.h"
@@ -20,8 +20,8 @@ namespace velmora {
 constexpr int kMaxPictureSide = 16384;
 
 struct PictureKind {
-    const char* format; // the decoder's name for it: "bmp", "png"
-    const char* name;   // "Bitmap", "PNG": the start of every message about such a file
+    const char* format; // the decoder's name for it: "bmp"
+    const char* name;   // "Bitmap": the start of every message about such a file
 };
 
 Error PictureNotValid(const PictureKind& kind);

@@ -41,7 +41,23 @@ Session::Session()
 
 void Session::Open(const std::string& path)
 {
-    LoadMapFile(ws_, path); // a refused file throws here and leaves everything as it was
+    ShowOpened(path, ReadFor(ReadStart(), path)); // a refused file throws here and leaves everything as it was
+}
+
+MapRead Session::ReadFor(MapRead start, const std::string& path)
+{
+    // A reader fills the height image and the header, and may keep some of the header's fields.
+    Workspace read;
+    read.Header = start.Header;
+    read.bmpHeight = std::move(start.bmpHeight);
+    LoadMapFile(read, path);
+    return {read.Header, std::move(read.bmpHeight)};
+}
+
+void Session::ShowOpened(const std::string& path, MapRead map)
+{
+    ws_.Header = map.Header;
+    ws_.bmpHeight = std::move(map.bmpHeight);
     ws_.ReliefFactor = ReliefFactorOf(ws_.Header);
     ApplyRelief(ws_.bmpHeight, ws_.bmpRelief, ws_.ReliefFactor);
     Recompose();

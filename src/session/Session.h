@@ -47,6 +47,12 @@ struct Readout {
 // The three status-bar texts of a readout: "X: %d", "Y: %d", "Z: %f" (two decimals, '.').
 std::array<std::string, 3> ReadoutTexts(const Readout& readout);
 
+// What the reader of a file gives the open command: the heights and the header beside them.
+struct MapRead {
+    TTerrainHeader Header;
+    Image bmpHeight;
+};
+
 // The user's operations over the workspace, each doing its steps in the order the window
 // does them, with no widgets. The window and velmora-render are thin fronts on it.
 class Session {
@@ -65,6 +71,12 @@ public:
     // Opens a file: reader by extension, relief factor, relief, water, view, the same line
     // resampled, graph, caption. Throws Error on refusal and then changes nothing.
     void Open(const std::string& path);
+    // The open command in two halves, for a window that reads on another thread. ReadFor reads
+    // the file as step 2 does, into a copy of what the readers start from, and touches no
+    // session; a refused file throws Error. ShowOpened runs the remaining steps in order.
+    static MapRead ReadFor(MapRead start, const std::string& path);
+    MapRead ReadStart() const { return {ws_.Header, ws_.bmpHeight}; }
+    void ShowOpened(const std::string& path, MapRead map);
 
     // Mouse on the map view. Press returns false (and does nothing) while a drag runs.
     bool PressOnMap(MouseButton button, Point at);

@@ -2,10 +2,12 @@
 
 #include "CommandLine.h"
 #include "ImageView.h"
+#include "OpenWorker.h"
 #include "ThinTrackBar.h"
 #include "model/Error.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -16,6 +18,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 #include <QWindowStateChangeEvent>
@@ -89,6 +93,9 @@ void TfrmMain::WireEvents()
     connect(trkWater, &ThinTrackBar::scrolled, this, &TfrmMain::trkWaterChange);
     connect(tmrWaterDelay, &QTimer::timeout, this, &TfrmMain::tmrWaterDelayTimer);
     connect(itmOpen, &QAction::triggered, this, &TfrmMain::itmOpenClick);
+    connect(openWorker_, &OpenWorker::busyChanged, this, &TfrmMain::ShowOpenBusy);
+    connect(openWorker_, &OpenWorker::progress, pgbOpen, &QProgressBar::setValue);
+    connect(escCancelOpen, &QShortcut::activated, openWorker_, &OpenWorker::Cancel);
     for (QAction* item : itmRecentFiles)
         connect(item, &QAction::triggered, this, [this, item] { itmRecentClick(item->data().toString()); });
     // A file may have gone since the list was last shown.
@@ -132,6 +139,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 // The images themselves are freed with the session when the window goes.
 void TfrmMain::FormClose()
 {
+    openWorker_->Cancel(); // a read still under way is dropped, and the busy pointer goes
     tmrWaterDelay->stop();
     ReleaseDrag();
 }

@@ -15,11 +15,14 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMimeData;
+class QProgressBar;
+class QShortcut;
 class QTimer;
 
 namespace velmora {
 
 class ImageView;
+class OpenWorker;
 class ThinTrackBar;
 
 // The one window: map view with its coordinate fields, slope graph with the marker and water
@@ -102,8 +105,11 @@ private:
     void SaveAs(const QString& title, const QString& filter, const QString& name,
                 const std::function<void(const std::string& path)>& write);
 
-    // Every way in to the open command ends here: the dialog, the recent list, the command line, a drop.
+    // Every way in to the open command ends here: the dialog, the recent list, the command line, a
+    // drop. The read runs on the open worker; the remaining steps follow on this thread.
     void OpenFile(const QString& path);
+    void ShowOpenBusy(bool busy);
+    void ShowOpened(const QString& path);
 
     // Mirroring the session onto the widgets.
     void ShowRecentFiles();
@@ -159,6 +165,9 @@ private:
     QAction* itmScaledWater = nullptr;
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu
+    OpenWorker* openWorker_ = nullptr;
+    QProgressBar* pgbOpen = nullptr; // in the status bar while a read runs in the background
+    QShortcut* escCancelOpen = nullptr;
     QAction* itmCopyProfile = nullptr;
     QAction* itmSaveProfile = nullptr;
     QAction* itmSaveGraph = nullptr;

@@ -3,6 +3,7 @@
 
 #include "DigitKeyFilter.h"
 #include "ImageView.h"
+#include "OpenWorker.h"
 #include "ThinTrackBar.h"
 
 #include <QAction>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace velmora {
@@ -258,6 +261,16 @@ void TfrmMain::CreateStatusBar()
             sbrMain->addPermanentWidget(sbrPanels[i], 1); // runs to the right end
         }
     }
+    // Shown only while a file is read in the background; Esc then cancels the read.
+    pgbOpen = new QProgressBar(sbrMain);
+    pgbOpen->setObjectName("pgbOpen");
+    pgbOpen->setRange(0, 100);
+    pgbOpen->setFixedWidth(240);
+    pgbOpen->hide();
+    sbrMain->addPermanentWidget(pgbOpen);
+    escCancelOpen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escCancelOpen->setEnabled(false);
+    openWorker_ = new OpenWorker(this);
 }
 
 } // namespace velmora

@@ -2,14 +2,18 @@
 #include "MainForm.h"
 
 #include "ImageView.h"
+#include "OpenWorker.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QProgressBar>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
@@ -47,19 +51,43 @@ void TfrmMain::OpenFile(const QString& path)
 {
     // The dialog starts next time where this file is, whether or not it opens.
     history_.Tried(path);
-    Guarded([&] {
-        session_.Open(QFile::encodeName(path).toStdString());
-        ShowView();
-        ShowMarker();
-        ShowGraph();
-        const QString caption = QFile::decodeName(QByteArray::fromStdString(session_.caption()));
-        // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
-        setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
-        applicationTitle_ = caption;
-        ShowWaterLabel();
-        history_.Opened(path);
-        ShowRecentFiles();
+    const std::string file = QFile::encodeName(path).toStdString();
+    pgbOpen->setFormat(tr("Opening %1 \u2026 %p%").arg(QFileInfo(path).fileName()));
+    auto read = [this, file, start = session_.ReadStart()]() mutable -> std::function<void()> {
+        auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file));
+        return [this, file, map] { session_.ShowOpened(file, std::move(*map)); };
+    };
+    openWorker_->Start(path, std::move(read), [this, path](const std::function<void()>& apply) {
+        Guarded([&] {
+            apply();
+            ShowOpened(path);
+        });
     });
+}
+
+void TfrmMain::ShowOpenBusy(bool busy)
+{
+    if (busy)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    pgbOpen->setVisible(busy);
+    escCancelOpen->setEnabled(busy);
+}
+
+// The widgets follow an open the session has completed.
+void TfrmMain::ShowOpened(const QString& path)
+{
+    ShowView();
+    ShowMarker();
+    ShowGraph();
+    const QString caption = QFile::decodeName(QByteArray::fromStdString(session_.caption()));
+    // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
+    setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+    applicationTitle_ = caption;
+    ShowWaterLabel();
+    history_.Opened(path);
+    ShowRecentFiles();
 }
 
 void TfrmMain::OpenWhenIdle(const QString& path)

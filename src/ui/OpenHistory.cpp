@@ -1,15 +1,19 @@
 #include "OpenHistory.h"
 
+#include "SettingsFile.h"
+
 #include <QFileInfo>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace velmora {
 
 namespace {
 
-constexpr char kFolderKey[] = "open/folder";
-constexpr char kFilterKey[] = "open/filter";
-constexpr char kRecentKey[] = "open/recentFiles";
+const QString kFolderKey = QStringLiteral("open/folder");
+const QString kFilterKey = QStringLiteral("open/filter");
+const QString kRecentKey = QStringLiteral("open/recentFiles");
 
 // One spelling per file, so reopening it moves it up instead of listing it twice.
 QString Absolute(const QString& path)
@@ -19,24 +23,61 @@ QString Absolute(const QString& path)
 
 } // namespace
 
+OpenHistory::OpenHistory()
+{
+    const QString file = SettingsFilePath();
+    const QString why = WhySettingsAreNotRead(file);
+    if (why.isEmpty()) {
+        file_ = file;
+        return;
+    }
+    const QString line = QStringLiteral("velmora: settings file %1 not read (%2); starting with the defaults and "
+                                        "leaving it as it is\n")
+                             .arg(file, why);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+}
+
+QVariant OpenHistory::Value(const QString& key) const
+{
+    if (file_.isEmpty())
+        return inMemory_.value(key);
+    return QSettings(file_, QSettings::IniFormat).value(key);
+}
+
+void OpenHistory::SetValue(const QString& key, const QVariant& value)
+{
+    if (file_.isEmpty())
+        inMemory_.insert(key, value);
+    else
+        QSettings(file_, QSettings::IniFormat).setValue(key, value);
+}
+
+void OpenHistory::Remove(const QString& key)
+{
+    if (file_.isEmpty())
+        inMemory_.remove(key);
+    else
+        QSettings(file_, QSettings::IniFormat).remove(key);
+}
+
 QString OpenHistory::folder() const
 {
-    return QSettings().value(kFolderKey).toString();
+    return Value(kFolderKey).toString();
 }
 
 QString OpenHistory::filter() const
 {
-    return QSettings().value(kFilterKey).toString();
+    return Value(kFilterKey).toString();
 }
 
 QStringList OpenHistory::recentFiles() const
 {
-    return QSettings().value(kRecentKey).toStringList().mid(0, kRecentFiles);
+    return Value(kRecentKey).toStringList().mid(0, kRecentFiles);
 }
 
 void OpenHistory::Tried(const QString& path)
 {
-    QSettings().setValue(kFolderKey, QFileInfo(Absolute(path)).path());
+    SetValue(kFolderKey, QFileInfo(Absolute(path)).path());
 }
 
 void OpenHistory::Opened(const QString& path)
@@ -45,17 +86,17 @@ void OpenHistory::Opened(const QString& path)
     const QString file = Absolute(path);
     files.removeAll(file);
     files.prepend(file);
-    QSettings().setValue(kRecentKey, files.mid(0, kRecentFiles));
+    SetValue(kRecentKey, files.mid(0, kRecentFiles));
 }
 
 void OpenHistory::ChoseFilter(const QString& filter)
 {
-    QSettings().setValue(kFilterKey, filter);
+    SetValue(kFilterKey, filter);
 }
 
 void OpenHistory::ClearRecentFiles()
 {
-    QSettings().remove(kRecentKey);
+    Remove(kRecentKey);
 }
 
 } // namespace velmora

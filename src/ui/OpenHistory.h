@@ -2,14 +2,19 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 namespace velmora {
 
-// What the open command remembers across runs, kept in the application's settings: the folder
+// What the open command remembers across runs, kept in the window's settings file: the folder
 // of the last file opened or tried, the dialog filter chosen last, and the files opened last.
+// A settings file that is not a regular file under 1 MiB is neither read nor written: the
+// history then starts empty, lasts as long as the window, and one line on standard error says why.
 class OpenHistory {
 public:
     static constexpr int kRecentFiles = 8;
+
+    OpenHistory();
 
     // Empty until something is remembered: the dialog then starts as it always did.
     QString folder() const;
@@ -21,6 +26,14 @@ public:
     void Opened(const QString& path);
     void ChoseFilter(const QString& filter);
     void ClearRecentFiles();
+
+private:
+    QVariant Value(const QString& key) const;
+    void SetValue(const QString& key, const QVariant& value);
+    void Remove(const QString& key);
+
+    QString file_;         // the settings file, empty when it is left alone
+    QVariantMap inMemory_; // the history while the settings file is left alone
 };
 
 } // namespace velmora

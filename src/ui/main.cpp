@@ -34,7 +34,8 @@ int main(int argc, char* argv[])
     // The arguments were ours alone: Qt's own options are not taken from the command line.
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmora"));
+    // The launcher's name, so the desktop ties the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     velmora::TfrmMain frmMain;
     frmMain.show();
     if (!line.file.isEmpty())

@@ -37,6 +37,11 @@ TEST(RenderCodecs, OnlyPicturesLoadQt)
     EXPECT_EQ(plain.err.find("libQt6"), std::string::npos) << "a raw map written as PNG loaded Qt";
     EXPECT_EQ(plain.err.find("velmora-qtcodecs.so"), std::string::npos);
 
+    const RunResult pngIn = RunListingLibraries({dir.file("h.png"), "--map", dir.file("again.png")});
+    ASSERT_EQ(pngIn.exitCode, 0) << pngIn.err;
+    EXPECT_EQ(pngIn.err.find("libQt6"), std::string::npos) << "reading a PNG loaded Qt";
+    EXPECT_NE(pngIn.err.find("libspng.so"), std::string::npos);
+
     const RunResult bitmapOut = RunListingLibraries({ramp, "--height", dir.file("h.bmp")});
     ASSERT_EQ(bitmapOut.exitCode, 0) << bitmapOut.err;
     EXPECT_NE(bitmapOut.err.find("velmora-qtcodecs.so"), std::string::npos);

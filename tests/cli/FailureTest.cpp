@@ -1,4 +1,5 @@
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -89,13 +90,14 @@ TEST(RenderFailure, RefusedFileExitsOneAndWritesNothing)
         std::string file;
         std::string messageStart; // after "error: "
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {WriteBytes(dir, "ten.bmp", "BM" + std::string(8, '\0')), "Stream read error\n"},
         {WriteBytes(dir, "notbm.bmp", std::string(40, 'x')), "Bitmap image is not valid\n"},
         {WriteBytes(dir, "short.raw", std::string(66048, '\x80')), ""},
         {dir.file("missing.ter"), "Cannot open file "},
-        {Fixture("terragen/assimp-RealisticTerrain_Large-crlf-damaged.ter"), ""},
     };
+    if (HaveFixtures())
+        cases.push_back({Fixture("terragen/assimp-RealisticTerrain_Large-crlf-damaged.ter"), ""});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::vector<std::string> args = AllOutputs(dir);
@@ -128,7 +130,8 @@ TEST(RenderHelp, DescribesEveryOption)
     EXPECT_EQ(run.out.rfind("usage: velmora-render FILE", 0), 0u);
     for (const char* option : {"--water W", "--no-relief", "--no-scaled-water", "--line X1,Y1,X2,Y2",
                                "--marker P", "--map OUT.png", "--graph OUT.png", "--height OUT.png",
-                               "--profile OUT.csv", "--at X,Y", "--stats", "-h, --help", "--version"}) {
+                               "--profile OUT.csv", "--at X,Y", "--stats", "--thumbnail SIZE FILE OUT.png", "-h, --help",
+                               "--version"}) {
         SCOPED_TRACE(option);
         // Each option has its own line of description, after the usage line.
         EXPECT_NE(run.out.find("\n  " + std::string(option)), std::string::npos);

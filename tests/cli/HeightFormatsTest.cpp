@@ -22,12 +22,6 @@ void Put16(std::ofstream& out, std::uint16_t v)
     out.put(char(v >> 8));
 }
 
-void Put32(std::ofstream& out, std::uint32_t v)
-{
-    Put16(out, std::uint16_t(v & 0xFFFF));
-    Put16(out, std::uint16_t(v >> 16));
-}
-
 // n x n little-endian samples, top row first.
 std::string WriteR16(const TempDir& dir, const std::string& name, int n, const Sample& sample)
 {
@@ -39,8 +33,8 @@ std::string WriteR16(const TempDir& dir, const std::string& name, int n, const S
     return path;
 }
 
-// The Terragen file of n x n points with the same levels: "ALTW" 1 and 0, samples shifted to
-// signed (level = high byte of s + 32768), bottom row first.
+// The Terragen file of n x n points with the same levels and the header a raw file sets: "ALTW"
+// 32 and 0, samples shifted to signed (level = high byte of s + 32768), bottom row first.
 std::string WriteTerragen(const TempDir& dir, const std::string& name, int n, const Sample& sample)
 {
     const std::string path = dir.file(name);
@@ -49,7 +43,7 @@ std::string WriteTerragen(const TempDir& dir, const std::string& name, int n, co
     Put16(out, std::uint16_t(n - 1));
     Put16(out, 0);
     out << "ALTW";
-    Put16(out, 1);
+    Put16(out, 32);
     Put16(out, 0);
     for (int y = n - 1; y >= 0; --y)
         for (int x = 0; x < n; ++x)
@@ -67,35 +61,6 @@ std::string WriteGrey16Png(const TempDir& dir, const std::string& name, int n, c
     }
     const std::string path = dir.file(name);
     EXPECT_TRUE(image.save(QString::fromStdString(path), "PNG"));
-    return path;
-}
-
-// An 8-bit bitmap with a grey palette (entry v is grey v), bottom row first.
-std::string WriteGreyBitmap(const TempDir& dir, const std::string& name, int n,
-                            const std::function<std::uint8_t(int, int)>& level)
-{
-    const std::string path = dir.file(name);
-    std::ofstream out(path, std::ios::binary);
-    const std::uint32_t stride = (std::uint32_t(n) + 3) / 4 * 4;
-    const std::uint32_t offset = 14 + 40 + 256 * 4;
-    out << "BM";
-    Put32(out, offset + stride * std::uint32_t(n));
-    Put32(out, 0);
-    Put32(out, offset);
-    for (const std::uint32_t v : {40u, std::uint32_t(n), std::uint32_t(n)})
-        Put32(out, v);
-    Put16(out, 1);
-    Put16(out, 8);
-    for (const std::uint32_t v : {0u, stride * std::uint32_t(n), 2835u, 2835u, 256u, 0u})
-        Put32(out, v);
-    for (int v = 0; v < 256; ++v)
-        Put32(out, std::uint32_t(v) * 0x010101u);
-    for (int y = n - 1; y >= 0; --y) {
-        for (int x = 0; x < n; ++x)
-            out.put(char(level(x, y)));
-        for (std::uint32_t pad = std::uint32_t(n); pad < stride; ++pad)
-            out.put('\0');
-    }
     return path;
 }
 
@@ -150,8 +115,8 @@ std::uint16_t Pattern(int x, int y)
 
 } // namespace
 
-// A .r16 reads as the Terragen file of the same n x n points without "ALTW": header, heights,
-// readouts, relief, graph and profile all agree.
+// A .r16 reads as the Terragen file of the same n x n points with the header a raw file sets:
+// header, heights, readouts, relief, graph and profile all agree.
 TEST(RenderHeightFormats, Raw16RendersAsTheTerragenFileOfItsSamples)
 {
     TempDir dir, out;
@@ -164,22 +129,24 @@ TEST(RenderHeightFormats, Raw16RendersAsTheTerragenFileOfItsSamples)
         ExpectSameOutputs(fromR16, fromTer);
     }
     const RunResult run = RunRender({r16});
-    EXPECT_EQ(run.out, "map.r16 - Velmora\nwater: -0.50\n"); // HeightScale 1: 0 - 0.5
+    EXPECT_EQ(run.out, "map.r16 - Velmora\nwater: -16.00\n"); // HeightScale 32: 0 - 16
 }
 
-// A PNG reads as a bitmap of the same grey levels: the header stays as it was, so every
-// height is 0.00.
-TEST(RenderHeightFormats, PngRendersAsTheBitmapOfItsLevels)
+// A 16-bit grey PNG reads as the Terragen file of its samples with the header a raw file sets,
+// so its relief is as strong as a raw map's.
+TEST(RenderHeightFormats, PngRendersAsTheTerragenFileOfItsSamples)
 {
     TempDir dir, out;
     const std::string png = WriteGrey16Png(dir, "map.png", 300, Pattern);
-    const std::string bmp = WriteGreyBitmap(dir, "map.bmp", 300, [](int x, int y) { return std::uint8_t(Pattern(x, y) >> 8); });
+    const std::string ter = WriteTerragen(dir, "map.ter", 300, Pattern);
     for (const auto& options : kOptionSets) {
         SCOPED_TRACE(options.front() + " " + options[1]);
-        ExpectSameOutputs(Render(out, png, options), Render(out, bmp, options));
+        ExpectSameOutputs(Render(out, png, options), Render(out, ter, options));
     }
+    // (10, 10) shows sample (12, 12), level 96: (128 - 159) × 256 × 32 / 65536 = -3.875; the
+    // readout scales by 257 / XPts with XPts 300.
     const RunResult run = RunRender({png, "--at", "10,10"});
-    EXPECT_EQ(run.out, "map.png - Velmora\nwater: 0.00\nX: 10  Y: 10  Z: 0.00\n");
+    EXPECT_EQ(run.out, "map.png - Velmora\nwater: -16.00\nX: 9  Y: 9  Z: -3.88\n");
 }
 
 TEST(RenderHeightFormats, SameSamplesAsPngAndR16GiveTheSameHeightImage)
@@ -203,7 +170,7 @@ TEST(RenderHeightFormats, RefusedFilesExitOneWithTheirMessage)
     };
     const Row rows[] = {
         {odd, "error: 16-bit raw file " + odd + " is not square: 10 bytes\n"},
-        {text, "error: PNG image is not valid\n"},
+        {text, "error: PNG image " + text + " is not valid: invalid signature\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file);

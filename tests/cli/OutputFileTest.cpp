@@ -1,4 +1,5 @@
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 #include "support/FileSystemLimits.h"
 
 #include <QImage>
@@ -63,6 +64,7 @@ TEST(RenderOutput, UnknownSuffixIsAUsageError)
 // An output naming the input or another output is refused before anything is read or written.
 TEST(RenderOutput, OutputNamingTheInputOrAnotherOutputIsRefused)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const std::string ramp = WriteRampRaw(dir);
     const std::string rampBytes = ReadFileBytes(ramp);
@@ -115,6 +117,7 @@ TEST(RenderOutput, SeveralOutputsToOneDevice)
 // file nor a changed one.
 TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
 {
+    VELMORA_NEED_FIXTURES();
     const auto limitFileSize = [] {
         // Ignored, SIGXFSZ lets the write fail with EFBIG instead of ending the program.
         std::signal(SIGXFSZ, SIG_IGN);
@@ -152,6 +155,7 @@ TEST(RenderOutput, FailedWriteLeavesNoPartialFile)
 // A filesystem that fills up: only where this test may mount a small tmpfs.
 TEST(RenderOutput, FullFilesystemLeavesNoPartialFile)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const SmallFilesystem filesystem(dir.path() / "small");
     if (!filesystem.mounted())
@@ -206,8 +210,8 @@ TEST(RenderOutput, NamedPipes)
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
-// Standard output that takes nothing is a failed write like any other: exit 1 with a message.
-// Files already written stay whole, and none of them receives the text.
+// Standard output that takes nothing is a failed write like any other: exit 1 with a message,
+// and, as with any failed output, no file written.
 TEST(RenderOutput, StandardOutputFullOrClosed)
 {
     TempDir dir;
@@ -232,9 +236,7 @@ TEST(RenderOutput, StandardOutputFullOrClosed)
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, "error: Cannot write standard output: " + c.reason + "\n");
     }
-    const QImage map(QString::fromStdString(dir.file("map.png")), "png");
-    EXPECT_EQ(map.size(), QSize(257, 257));
-    EXPECT_EQ(ReadFileBytes(dir.file("map.png")).find("Velmora"), std::string::npos);
+    EXPECT_EQ(NamesIn(dir.path()), std::vector<std::string>{"ramp.raw"});
 }
 
 // Writing the formats Qt builds in loads no image plugin; a suffix only a plugin writes loads them.
@@ -254,4 +256,76 @@ TEST(RenderOutput, ImagePluginsOnlyWhenASuffixNeedsOne)
     EXPECT_FALSE(pluginsStarted({"--map", dir.file("map.png"), "--graph", dir.file("graph.bmp"), "--height",
                                  dir.file("height")}));
     EXPECT_TRUE(pluginsStarted({"--map", dir.file("map.jpg")}));
+}
+
+// `velmora-render F --profile /dev/stdout >> o.csv` appends to o.csv, by each name of the
+// descriptor and by the file's own name, and so through standard error; the file keeps what it
+// had and is never replaced.
+TEST(RenderOutput, StreamsAppendInPlace)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    const std::string log = dir.file("o.csv");
+    const std::string csv = "index,x,y,level,height\n0,0,0,0,-15.88\n1,1,0,1,-15.75\n2,2,0,2,-15.63\n";
+    const std::string text = "ramp.raw - Velmora\nwater: -16.00\n";
+    struct Case {
+        std::string output;
+        int redirected; // the descriptor opened on o.csv for appending
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/dev/stdout", STDOUT_FILENO, "kept\n" + csv + text},
+        {"/dev/fd/1", STDOUT_FILENO, "kept\n" + csv + text},
+        {"/proc/self/fd/1", STDOUT_FILENO, "kept\n" + csv + text},
+        {log, STDOUT_FILENO, "kept\n" + csv + text},
+        {"/dev/stderr", STDERR_FILENO, "kept\n" + csv},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        WriteFileBytes(log, "kept\n");
+        struct stat before {};
+        ASSERT_EQ(stat(log.c_str(), &before), 0);
+        const int redirected = c.redirected;
+        const auto appendToLog = [&log, redirected] {
+            const int fd = open(log.c_str(), O_WRONLY | O_APPEND);
+            dup2(fd, redirected);
+            close(fd);
+        };
+        const RunResult run = RunRender({ramp, "--line", "0,0,3,0", "--profile", c.output}, RunSetup{"", appendToLog});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFileBytes(log), c.expected);
+        struct stat after {};
+        ASSERT_EQ(stat(log.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "o.csv was replaced";
+        EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"o.csv", "ramp.raw"}));
+    }
+}
+
+// Three outputs, the last of which cannot be written: exit 1 naming it, and neither of the first
+// two replaced or created, the text not printed, no temporary file.
+TEST(RenderOutput, OneUnwritableOutputReplacesNone)
+{
+    TempDir dir;
+    const std::string ramp = WriteRampRaw(dir);
+    fs::create_directory(dir.path() / "folder");
+    struct Case {
+        std::string last;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.file("missing/profile.csv"), std::strerror(ENOENT)},
+        {"/dev/full", std::strerror(ENOSPC)},
+        {dir.file("folder"), std::strerror(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        WriteFileBytes(dir.file("map.png"), "the previous map\n");
+        const RunResult run =
+            RunRender({ramp, "--map", dir.file("map.png"), "--graph", dir.file("graph.png"), "--profile", c.last});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "error: Cannot write file " + c.last + ": " + c.reason + "\n");
+        EXPECT_EQ(ReadFileBytes(dir.file("map.png")), "the previous map\n");
+        EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"folder", "map.png", "ramp.raw"}));
+    }
 }

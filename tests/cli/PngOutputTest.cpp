@@ -1,4 +1,5 @@
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 
 #include "model/Image.h"
 #include "session/Session.h"
@@ -85,6 +86,7 @@ Session InTheWindow(const Scenario& s)
 // The three pictures are what a session shows after the same steps.
 TEST(RenderPng, PicturesEqualWhatTheSessionShows)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const Scenario scenarios[] = {
         {WriteRampRaw(dir), 256, true, true, std::nullopt, 0},

@@ -1,4 +1,5 @@
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 
 #include <QImage>
 
@@ -50,6 +51,7 @@ TEST(RenderProfile, RowsAreTheRasterisersPointsWithTheirLevels)
 // height image's levels at their points and whose heights are the Z readouts there.
 TEST(RenderProfile, DefaultLineMatchesTheHeightImageAndTheReadout)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const std::string height = dir.file("height.png");
     std::vector<std::string> args{Fixture("terragen/assimp-RealisticTerrain.ter"), "--profile", "-", "--height", height};

@@ -1,4 +1,5 @@
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@ using namespace velmora::test;
 // Caption and water label: the file name without its folder, and SliderToHeight of W.
 TEST(RenderText, CaptionAndWaterLines)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const std::string ramp = WriteRampRaw(dir, "alps.dat");
     struct Row {
@@ -62,6 +64,7 @@ TEST(RenderText, ReadoutsOnARawFile)
 // Terragen grids scale the position by 257 / XPts; heights come from the header.
 TEST(RenderText, ReadoutsOnTerragenFiles)
 {
+    VELMORA_NEED_FIXTURES();
     struct Row {
         std::string file;
         std::string at;

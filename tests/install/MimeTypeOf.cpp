@@ -1,5 +1,6 @@
-// Prints the MIME type the desktop's type database gives a file, by name and content and by
-// content alone: how the install check sees that the Terragen type is declared.
+// Prints the MIME types the desktop's type database gives a file: by its name alone, by name
+// and content as a file manager asks, and by content alone. How the install check sees that
+// Velmora's types are declared.
 // Usage: mime-type-of FILE
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +17,8 @@ int main(int argc, char* argv[])
     }
     const QString path = QFile::decodeName(argv[1]);
     const QMimeDatabase types;
-    std::printf("%s %s\n", qPrintable(types.mimeTypeForFile(path).name()),
+    std::printf("%s %s %s\n", qPrintable(types.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name()),
+                qPrintable(types.mimeTypeForFile(path).name()),
                 qPrintable(types.mimeTypeForFile(path, QMimeDatabase::MatchContent).name()));
     return 0;
 }

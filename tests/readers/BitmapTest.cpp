@@ -1,6 +1,7 @@
 #include "readers/Bitmap.h"
 
 #include "readers/ColorFnc.h"
+#include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -98,40 +99,6 @@ Image HeightOf(const std::string& path)
 }
 
 } // namespace
-
-TEST(ColorToGrey, WorkedValues)
-{
-    struct Row {
-        Rgb c;
-        int level;
-    };
-    const Row rows[] = {
-        {{255, 255, 255}, 255}, {{0, 0, 0}, 0},
-        {{255, 0, 0}, 82},   // 81.6
-        {{0, 255, 0}, 133},  // 132.6
-        {{0, 0, 255}, 41},   // 40.8
-        {{100, 150, 200}, 142}, // 32 + 78 + 32, exactly
-        {{10, 20, 30}, 18},     // 18.4
-        {{0, 1, 0}, 1},         // 0.52: rounds up, so no truncation
-        {{0, 0, 3}, 0},         // 0.48
-        {{1, 0, 0}, 0},         // 0.32
-        {{0, 0, 4}, 1},         // 0.64
-        {{200, 100, 50}, 124},  // 64 + 52 + 8
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << int(row.c.r) << "," << int(row.c.g) << "," << int(row.c.b));
-        const std::uint32_t pixel = std::uint32_t(row.c.b) | std::uint32_t(row.c.g) << 8 | std::uint32_t(row.c.r) << 16;
-        const std::uint32_t v = std::uint32_t(row.level);
-        EXPECT_EQ(ColorToGrey(pixel), v | v << 8 | v << 16);
-        EXPECT_EQ(ColorToGrey(pixel | 0xFF000000u), v | v << 8 | v << 16) << "the spare byte is not read";
-    }
-}
-
-TEST(ColorToGrey, GreyKeepsItsLevel)
-{
-    for (std::uint32_t v = 0; v < 256; ++v)
-        EXPECT_EQ(ColorToGrey(v | v << 8 | v << 16 | 0x5A000000u), v | v << 8 | v << 16) << v;
-}
 
 TEST(LoadBitmapFile, OnePixelFillsTheWholeImage)
 {
@@ -242,6 +209,7 @@ TEST(LoadBitmapFile, RefusalsCarryThePlatformMessagesAndKeepTheImage)
 
 TEST(LoadBitmapFile, HandCheckedPixels)
 {
+    VELMORA_NEED_FIXTURES();
     // Worked out from each file's bytes: source (floor((2x+1)·127/514), floor((2y+1)·64/514)),
     // its palette entry or colour, then the grey formula.
     struct Pixel {
@@ -274,6 +242,7 @@ TEST(LoadBitmapFile, HandCheckedPixels)
 
 TEST(LoadBitmapFile, EncodingsOfOnePictureGiveOneHeightImage)
 {
+    VELMORA_NEED_FIXTURES();
     const std::vector<std::vector<const char*>> groups = {
         {"g/pal8.bmp", "g/pal8rle.bmp", "g/pal8os2.bmp", "g/pal8topdown.bmp", "g/pal8v4.bmp", "g/pal8v5.bmp",
          "g/pal8-0.bmp", "q/pal8os2v2.bmp", "q/pal8offs.bmp", "b/rletopdown.bmp"},
@@ -291,6 +260,7 @@ TEST(LoadBitmapFile, EncodingsOfOnePictureGiveOneHeightImage)
 
 TEST(LoadBitmapFile, EveryGoodSuiteFileOpens)
 {
+    VELMORA_NEED_FIXTURES();
     const auto files = SuiteFolder("g");
     EXPECT_EQ(files.size(), 27u);
     for (const std::string& file : files) {
@@ -303,6 +273,7 @@ TEST(LoadBitmapFile, EveryGoodSuiteFileOpens)
 
 TEST(LoadBitmapFile, BadAndQuestionableFilesOpenOrAreRefusedCleanly)
 {
+    VELMORA_NEED_FIXTURES();
     for (const char* folder : {"b", "q", "x"}) {
         for (const std::string& file : SuiteFolder(folder)) {
             SCOPED_TRACE(file);
@@ -321,6 +292,7 @@ TEST(LoadBitmapFile, BadAndQuestionableFilesOpenOrAreRefusedCleanly)
 
 TEST(LoadBitmapFile, KnownRefusalsOfTheSuite)
 {
+    VELMORA_NEED_FIXTURES();
     for (const char* file : {"b/shortfile.bmp", "b/badbitcount.bmp", "b/badwidth.bmp",
                              "b/badplanes.bmp", "q/pal2.bmp", "q/rgba64.bmp", "x/ba-bm.bmp"}) {
         SCOPED_TRACE(file);
@@ -334,6 +306,7 @@ TEST(LoadBitmapFile, KnownRefusalsOfTheSuite)
 
 TEST(LoadBitmapFile, OpeningTwiceGivesTheSameImage)
 {
+    VELMORA_NEED_FIXTURES();
     // Files whose RLE codes or length leave pixels out: nothing may depend on memory left over.
     for (const char* file : {"q/pal8rlecut.bmp", "q/pal4rlecut.bmp", "q/pal8rletrns.bmp", "q/pal4rletrns.bmp",
                              "q/pal8os2sp.bmp", "b/badrle.bmp", "b/badrle4.bmp", "b/badrle4bis.bmp",

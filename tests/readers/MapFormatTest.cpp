@@ -53,7 +53,21 @@ TEST(GetMapFormat, ExtensionTable)
         {"MAP.R16", TMapFormat::mfRaw16},
         {"map.r16.bmp", TMapFormat::mfBitmap},
         {"map.r8", TMapFormat::mfRaw},
-        {"map.r32", TMapFormat::mfRaw},
+        {"map.hgt", TMapFormat::mfHgt},
+        {"N45E006.HGT", TMapFormat::mfHgt},
+        {"map.asc", TMapFormat::mfAsciiGrid},
+        {"MAP.Asc", TMapFormat::mfAsciiGrid},
+        {"map.tif", TMapFormat::mfTiff},
+        {"map.TIFF", TMapFormat::mfTiff},
+        {"map.tiff.raw", TMapFormat::mfRaw},
+        {"map.tifff", TMapFormat::mfRaw},
+        {"map.r32", TMapFormat::mfRaw32},
+        {"map.R32", TMapFormat::mfRaw32},
+        {"map.pgm", TMapFormat::mfPgm},
+        {"map.PGM", TMapFormat::mfPgm},
+        {"map.ppm", TMapFormat::mfRaw},
+        {"dir.hgt\\map", TMapFormat::mfRaw},
+        {"map.hgt.gz", TMapFormat::mfRaw},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.path);
@@ -124,9 +138,10 @@ TEST(LoadMapFile, TheNameAloneChoosesTheReader)
         {"bitmap", dir.Write("a.BMP", TinyBitmap()), 133, before},
         {"raw", dir.Write("a.raw", raw), 77, {before.Size, before.XPts, before.YPts, 32, 0}},
         {"any other name is raw", dir.Write("a.dat", raw), 77, {before.Size, before.XPts, before.YPts, 32, 0}},
-        {"PNG", dir.Write("a.Png", TinyPng()), 133, before},
+        // A PNG and a .r16 set the header a raw file sets, with their sides.
+        {"PNG", dir.Write("a.Png", TinyPng()), 133, {0, 1, 1, 32, 0}},
         // 257 x 257 bytes hold 33024.5 samples: a .r16 of them is refused, see below.
-        {"16-bit raw", dir.Write("a.R16", Bytes(4 * 2, 0x9C)), 0x9C, {1, 2, 2, 1, 0}},
+        {"16-bit raw", dir.Write("a.R16", Bytes(4 * 2, 0x9C)), 0x9C, {1, 2, 2, 32, 0}},
         // No tags in a bitmap: one sample at byte 4, the low half of the file size 58.
         {"a bitmap named .ter is a 1 x 1 terrain", dir.Write("b.ter", TinyBitmap()), 128, {0, 1, 1, 1, 0}},
     };
@@ -153,7 +168,7 @@ TEST(LoadMapFile, ContentOfAnotherFormatIsReadByTheNamedReader)
         {"a 2-byte file named .ter: its one sample would be at byte 4", dir.Write("r.ter", Bytes(2, 1)), "truncated"},
         {"an 8-bit raw map named .r16", dir.Write("r.r16", Bytes(kMapSize * kMapSize, 1)), "is not square: 66049 bytes"},
         {"a PNG named .bmp", dir.Write("p.bmp", TinyPng()), "Bitmap image is not valid"},
-        {"a bitmap named .png", dir.Write("b.png", TinyBitmap()), "PNG image is not valid"},
+        {"a bitmap named .png", dir.Write("b.png", TinyBitmap()), "b.png is not valid: invalid signature"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -31,7 +31,7 @@ Bytes Raw16(int n, const std::function<std::uint16_t(int, int)>& sample)
 
 TTerrainHeader HeaderOfSide(int n)
 {
-    return {std::int16_t(n - 1), std::uint16_t(n), std::uint16_t(n), 1, 0};
+    return {std::int16_t(n - 1), std::uint16_t(n), std::uint16_t(n), 32, 0};
 }
 
 } // namespace
@@ -68,7 +68,7 @@ TEST(LoadRaw16File, SidesByHand)
         LoadRaw16File(ws, dir.Write("map.r16", Raw16(row.n, row.sample)));
         for (const Pixel& p : row.pixels)
             EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
-        EXPECT_EQ(ws.Header, HeaderOfSide(row.n)) << "the header of a Terragen file of n x n points";
+        EXPECT_EQ(ws.Header, HeaderOfSide(row.n)) << "the header of a raw file, n x n points";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "readers/Terragen.h"
+#include "support/Fixtures.h"
 
 #include "support/ReaderFixtures.h"
 #include "model/Stretch.h"
@@ -532,6 +533,7 @@ std::string TerragenFixture(const char* name)
 
 TEST(LoadTerrainFile, RealFileHeaders)
 {
+    VELMORA_NEED_FIXTURES();
     struct Row {
         const char* file;
         TTerrainHeader header;
@@ -553,6 +555,7 @@ TEST(LoadTerrainFile, RealFileHeaders)
 
 TEST(LoadTerrainFile, RealFilePixelsAreFlipped)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws;
     LoadTerrainFile(ws, TerragenFixture("assimp-RealisticTerrain.ter"));
     struct Row {
@@ -568,6 +571,7 @@ TEST(LoadTerrainFile, RealFilePixelsAreFlipped)
 
 TEST(LoadTerrainFile, RealFlatFileIsLevel128Everywhere)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws;
     LoadTerrainFile(ws, TerragenFixture("mwm-visualize-island.ter"));
     for (int y = 0; y < kMapSize; ++y)
@@ -577,6 +581,7 @@ TEST(LoadTerrainFile, RealFlatFileIsLevel128Everywhere)
 
 TEST(LoadTerrainFile, RealIslandLevelsStayInTheirRange)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws;
     LoadTerrainFile(ws, TerragenFixture("cafu-Island.ter"));
     int low = 255, high = 0;
@@ -592,6 +597,7 @@ TEST(LoadTerrainFile, RealIslandLevelsStayInTheirRange)
 
 TEST(LoadTerrainFile, DamagedCopies)
 {
+    VELMORA_NEED_FIXTURES();
     Workspace ws = FilledWorkspace();
     const Snapshot before(ws);
     const std::string path = TerragenFixture("assimp-RealisticTerrain_Large-crlf-damaged.ter");

@@ -370,6 +370,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QPoint, at);
         QFETCH(QStringList, panels);
+        VELMORA_QT_NEED_FIXTURE(file);
         if (!file.isEmpty())
             w->open(file);
         Hover(w->map(), at);

@@ -376,7 +376,8 @@ private slots:
         while (fixtures.hasNext())
             files << fixtures.next();
         files.sort();
-        QVERIFY2(files.size() > 20, "the shared fixtures are missing");
+        // Without the fixtures the actions run over the generated files alone.
+        QVERIFY2(files.size() > 20 || !HaveFixtures(), "the shared fixtures are incomplete");
         files << WriteRaw(dir, "ramp.raw", Ramp) << WriteRaw(dir, "Spots.RAW", [](int x, int y) { return x * y; })
               << WriteFile(dir, "short.raw", QByteArray(257 * 256, '\x40'))
               << WriteFile(dir, "empty.bmp", QByteArray()) << dir.filePath("missing.ter") << dir.path();

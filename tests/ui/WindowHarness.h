@@ -2,9 +2,11 @@
 
 #include "ImageView.h"
 #include "MainForm.h"
+#include "SettingsFile.h"
 #include "ThinTrackBar.h"
 #include "model/Image.h"
 #include "profile/Overlay.h"
+#include "support/Fixtures.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -41,7 +43,15 @@ inline void UseTemporarySettings()
         TempFolder dir;
     };
     auto* folder = new Folder(QCoreApplication::instance());
+    QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder->dir.path()));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder->dir.path());
+}
+
+// The window's settings as the window keeps them.
+inline QSettings WindowSettings()
+{
+    return QSettings(SettingsFilePath(), QSettings::IniFormat);
 }
 Q_COREAPP_STARTUP_FUNCTION(UseTemporarySettings)
 
@@ -128,6 +138,13 @@ inline QString Fixture(const QString& relative)
 {
     return QStringLiteral(VELMORA_FIXTURES_DIR "/") + relative;
 }
+
+// Skips the test, or the row, when `path` lies among the fixtures and they are absent.
+#define VELMORA_QT_NEED_FIXTURE(path)                                                              \
+    do {                                                                                           \
+        if ((path).startsWith(QStringLiteral(VELMORA_FIXTURES_DIR)) && !::velmora::test::HaveFixtures()) \
+            QSKIP(::velmora::test::NoFixturesReason().c_str());                                    \
+    } while (false)
 
 inline QString WriteFile(const TempFolder& dir, const QString& name, const QByteArray& bytes)
 {

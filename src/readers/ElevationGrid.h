@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <span>
+#include <string>
+
+namespace velmora {
+
+// How a format's samples turn into levels: unsigned codes over their whole range (0..maxval),
+// or heights as numbers, stretched over the lowest..highest sample the map shows.
+enum class SampleScale { Codes, Heights };
+
+// A no-data sample as the rows hand it on.
+constexpr double kNoData = std::numeric_limits<double>::quiet_NaN();
+
+inline bool IsNoData(double sample)
+{
+    return std::isnan(sample);
+}
+
+// What an elevation file states about its grid, known before any sample is read.
+struct GridFacts {
+    int columns = 0;
+    int rows = 0;
+    SampleScale scale = SampleScale::Heights;
+    std::uint32_t maxval = 0;  // Codes: the largest code a sample may hold
+    std::string sampleType;    // as Terrain Info names it: "signed 16-bit", "32-bit float", ...
+    bool metres = false;       // the heights are metres
+    // Horizontal distance between neighbouring samples in metres, 0 each when the file does not say.
+    double spacingX = 0;
+    double spacingY = 0;
+    // The cell size in the file's own units (an ASCII grid's cellsize or dx/dy), 0 when none.
+    double cellSizeX = 0;
+    double cellSizeY = 0;
+};
+
+// Takes row y (0 the top) of a grid: its samples left to right, kNoData where the file holds none.
+using RowSink = std::function<void(int y, std::span<const double> samples)>;
+
+// One elevation file opened and its header checked (the constructor of each format throws
+// Error naming the file when it refuses it). Read hands on the rows asked for; a file that turns
+// out bad while its rows are read throws Error then, so whatever took rows must be thrown away.
+class GridReader {
+public:
+    virtual ~GridReader() = default;
+
+    const GridFacts& facts() const { return facts_; }
+
+    // Calls take once for each row in `rows` (ascending, no repeats), in that order.
+    virtual void Read(std::span<const int> rows, const RowSink& take) = 0;
+
+protected:
+    GridFacts facts_;
+};
+
+} // namespace velmora

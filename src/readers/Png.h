@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PngRows.h"
+#include "model/Workspace.h"
+
+#include <string>
+
+namespace velmora {
+
+// Reads a PNG height map into ws.bmpHeight, stretched to 257 x 257; ws.Header is not touched.
+// Colour and palette pixels go through ColorToGrey, grey keeps its level (samples below 8 bits
+// scaled to 0..255), 16-bit samples give their high byte; alpha and transparency play no part.
+// Each row is decoded once, in one row of memory; only the picked pixels become levels.
+// All or nothing: a refused file throws Error and leaves the workspace exactly as it was.
+void LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums = PngChecksums::Check);
+
+} // namespace velmora
