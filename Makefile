@@ -79,7 +79,7 @@ fuzz: deps
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora-fuzz-seeds velmora-pictures $(FUZZ_TARGETS:%=velmora-fuzz-%)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora-fuzz-seeds velmora-qtcodecs $(FUZZ_TARGETS:%=velmora-fuzz-%)
 	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) ../shared/fixtures $(FUZZ_STORE)
 
 # velmora-render under valgrind's memcheck on every fixture and the stored fuzz corpus (not part

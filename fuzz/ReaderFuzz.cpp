@@ -4,7 +4,7 @@
 // another exception, a hang) is a fault. VELMORA_FUZZ_READER names the reader at build time.
 #include "FuzzInput.h"
 #include "model/Error.h"
-#include "pictures/Bitmap.h"
+#include "readers/Bitmap.h"
 #include "readers/MapFormat.h"
 #include "readers/Png.h"
 #include "readers/Raw.h"

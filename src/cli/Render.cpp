@@ -17,9 +17,9 @@ Session Render(const RenderArgs& args)
 
     if (args.line)
         session.SetLineEnds(args.line->start, args.line->end);
-    // Resamples the line once more, so the marker lands on the P-th point of the final line.
+    // Resamples the line once more, so the marker lands on the P-th point of the final line,
+    // and draws the graph of that line.
     session.SetMarker(args.marker);
-    session.DrawGraph();
     return session;
 }
 

@@ -5,10 +5,11 @@
 #include "Render.h"
 #include "Statistics.h"
 #include "Thumbnail.h"
-#include "codecs/Codecs.h"
+#include "codecmodule/CodecModule.h"
 #include "export/FileOutput.h"
 #include "export/OutputTransaction.h"
 #include "export/ProfileCsv.h"
+#include "model/Error.h"
 
 #include <unistd.h>
 
@@ -103,7 +104,7 @@ int main(int argc, char** argv)
     } catch (const UsageError& e) {
         return UsageFailure(e.what());
     } catch (const std::exception& e) {
-        WriteStandardError("error: " + EscapeControls(e.what()) + "\n");
+        WriteStandardError("error: " + EscapeControls(MessageOf(e)) + "\n");
         return kExitRefused;
     }
 }

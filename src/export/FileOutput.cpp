@@ -4,7 +4,7 @@
 #include "OutputTransaction.h"
 #include "PngEncoding.h"
 #include "WriteFailure.h"
-#include "codecs/Codecs.h"
+#include "codecmodule/CodecModule.h"
 #include "model/Error.h"
 
 #include <unistd.h>

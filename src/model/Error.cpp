@@ -1,6 +1,15 @@
 #include "Error.h"
 
+#include <new>
+
 namespace velmora {
+
+std::string MessageOf(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return "Not enough memory";
+    return failure.what();
+}
 
 std::string ShownMessage(const std::string& message)
 {

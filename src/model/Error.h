@@ -11,6 +11,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What the user is told of a failure that ended a handler or a run: the text an Error carries,
+// and for an allocation that failed outside the readers (which name the file) "Not enough memory".
+std::string MessageOf(const std::exception& failure);
+
 // The text an error box shows for a message: a period is appended unless the message
 // already ends in '.' or a character that sorts before it.
 std::string ShownMessage(const std::string& message);

@@ -3,6 +3,7 @@
 #include "model/Error.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -10,7 +11,7 @@
 
 namespace velmora {
 
-BinaryFile::BinaryFile(const std::string& path) : path_(path)
+BinaryFile::BinaryFile(const std::string& path, OpenFailure failure) : path_(path)
 {
     // Opened without blocking and checked through the descriptor, never through the path
     // first: a FIFO swapped in for the file would otherwise block the open until a writer came.
@@ -18,14 +19,27 @@ BinaryFile::BinaryFile(const std::string& path) : path_(path)
         fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
-        throw Error("Cannot open file " + path);
+        CannotOpen(failure, std::strerror(errno));
     struct stat st {};
     // A directory or a device would read as nothing or forever.
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0) {
+    const bool statted = ::fstat(fd_, &st) == 0;
+    const std::string reason = !statted                 ? std::strerror(errno)
+                               : S_ISDIR(st.st_mode)    ? std::strerror(EISDIR)
+                               : !S_ISREG(st.st_mode)   ? "not a regular file"
+                               : st.st_size < 0         ? "no size"
+                                                        : "";
+    if (!reason.empty()) {
         ::close(fd_);
-        throw Error("Cannot open file " + path);
+        CannotOpen(failure, reason);
     }
     size_ = std::uint64_t(st.st_size);
+}
+
+void BinaryFile::CannotOpen(OpenFailure failure, const std::string& reason)
+{
+    if (failure == OpenFailure::WithoutReason)
+        throw Error("Cannot open file " + path_);
+    throw Error("Cannot open file " + path_ + ": " + reason);
 }
 
 BinaryFile::~BinaryFile()
@@ -41,7 +55,9 @@ std::size_t BinaryFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n)
         const ssize_t r = ::pread(fd_, out + got, n - got, off_t(offset + got));
         if (r < 0 && errno == EINTR)
             continue;
-        if (r <= 0)
+        if (r < 0)
+            throw Error("Cannot read file " + path_ + ": " + std::strerror(errno));
+        if (r == 0) // the file became shorter since it was opened
             break;
         got += std::size_t(r);
     }
@@ -69,6 +85,12 @@ void BinaryFile::WillNeed(std::uint64_t offset, std::uint64_t length) noexcept
 {
     if (length > 0)
         (void)::posix_fadvise(fd_, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
+}
+
+void RefuseEmpty(const BinaryFile& file)
+{
+    if (file.size() == 0)
+        throw Error(file.path() + " is empty");
 }
 
 } // namespace velmora

@@ -6,11 +6,16 @@
 
 namespace velmora {
 
+// How a file that cannot be opened is reported: "Cannot open file <path>: <reason>", or
+// without the reason where the message is fixed as it is (Terragen files, bitmaps).
+enum class OpenFailure { WithReason, WithoutReason };
+
 // A regular file opened for reading bytes at given offsets; closed when it goes out of scope.
 class BinaryFile {
 public:
-    // Throws Error "Cannot open file <path>" when the path is not a regular file that can be read.
-    explicit BinaryFile(const std::string& path);
+    // Throws Error "Cannot open file <path>[: <reason>]" when the path is not a regular file
+    // that can be read.
+    explicit BinaryFile(const std::string& path, OpenFailure failure = OpenFailure::WithReason);
     ~BinaryFile();
     BinaryFile(const BinaryFile&) = delete;
     BinaryFile& operator=(const BinaryFile&) = delete;
@@ -18,7 +23,8 @@ public:
     const std::string& path() const noexcept { return path_; }
     std::uint64_t size() const noexcept { return size_; }
 
-    // Reads up to n bytes starting at offset; returns how many were read (fewer only at the end).
+    // Reads up to n bytes starting at offset; returns how many were read (fewer only at the
+    // end). A failed read throws Error "Cannot read file <path>: <reason>".
     std::size_t ReadAt(std::uint64_t offset, void* dest, std::size_t n);
 
     // Reads like ReadAt, but only what the page cache already holds, never waiting for the
@@ -33,9 +39,14 @@ public:
     void WillNeed(std::uint64_t offset, std::uint64_t length) noexcept;
 
 private:
+    [[noreturn]] void CannotOpen(OpenFailure failure, const std::string& reason);
+
     std::string path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
 };
+
+// Throws Error "<path> is empty" for a file of no bytes.
+void RefuseEmpty(const BinaryFile& file);
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "MapFormat.h"
 
 #include "AsciiGrid.h"
+#include "Bitmap.h"
 #include "Hgt.h"
 #include "Pgm.h"
 #include "Png.h"
@@ -9,7 +10,9 @@
 #include "Raw32.h"
 #include "Terragen.h"
 #include "Tiff.h"
-#include "codecs/Codecs.h"
+#include "model/Error.h"
+
+#include <new>
 
 namespace velmora {
 
@@ -97,7 +100,9 @@ std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
     return OpenGrid(GetMapFormat(path), path);
 }
 
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
+namespace {
+
+std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path)
 {
     const TMapFormat format = GetMapFormat(path);
     switch (format) {
@@ -105,7 +110,7 @@ std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
         LoadTerrainFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfBitmap:
-        LoadPictureFile(ws, path, PictureFormat::Bitmap);
+        LoadBitmapFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfRaw:
         LoadRawFile(ws, path);
@@ -123,6 +128,18 @@ std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
     return levels;
+}
+
+} // namespace
+
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
+{
+    try {
+        return LoadByFormat(ws, path);
+    } catch (const std::bad_alloc&) {
+        // Every reader allocates before it changes the workspace, so nothing has changed.
+        throw Error("Not enough memory to open " + path);
+    }
 }
 
 } // namespace velmora

@@ -11,6 +11,7 @@ void LoadRawFile(Workspace& ws, const std::string& path)
 {
     constexpr std::size_t kRawBytes = std::size_t(kMapSize) * kMapSize;
     BinaryFile file(path);
+    RefuseEmpty(file);
     // Bytes past the grid are ignored; a short file is refused rather than half drawn.
     std::vector<std::uint8_t> levels(kRawBytes);
     if (file.size() < kRawBytes || file.ReadAt(0, levels.data(), kRawBytes) != kRawBytes)

@@ -11,6 +11,7 @@ namespace velmora {
 void LoadRaw16File(Workspace& ws, const std::string& path)
 {
     BinaryFile file(path);
+    RefuseEmpty(file);
     file.ReadsScattered();
     const std::uint64_t n = SquareSideOf(file.size(), 2);
     if (n == 0)

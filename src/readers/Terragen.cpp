@@ -88,7 +88,8 @@ std::uint64_t ReadTerrainHeader(BinaryFile& file, TTerrainHeader& header)
 
 void LoadTerrainFile(Workspace& ws, const std::string& path)
 {
-    BinaryFile file(path);
+    BinaryFile file(path, OpenFailure::WithoutReason);
+    RefuseEmpty(file);
     // Read-ahead of the header read would fetch megabytes of rows the stretch never picks.
     file.ReadsScattered();
     TTerrainHeader header;

@@ -99,18 +99,25 @@ void Session::MoveDraggedEnd(MouseButton button, Point at)
     DrawGraph();
 }
 
-Readout Session::ReadoutAt(Point at)
+Readout Session::PointAtMap(Point at)
 {
-    TTerrainHeader& header = ws_.Header;
-    // A header that never came from a terrain file scales positions one to one.
-    if (header.XPts == 0) {
-        header.XPts = kMapSize;
-        header.YPts = kMapSize;
+    // A header that never came from a terrain file scales positions one to one from now on.
+    if (ws_.Header.XPts == 0) {
+        ws_.Header.XPts = kMapSize;
+        ws_.Header.YPts = kMapSize;
     }
+    return ReadoutAt(at);
+}
+
+Readout Session::ReadoutAt(Point at) const
+{
+    const TTerrainHeader& header = ws_.Header;
+    // A zero XPts reads as the 257 that PointAtMap makes of it.
+    const int columns = header.XPts != 0 ? header.XPts : kMapSize;
     // The readers never leave YPts at 0 alone; were it so, Y would read one to one, not divide by 0.
-    const int rows = header.YPts != 0 ? header.YPts : kMapSize;
+    const int rows = header.XPts != 0 && header.YPts != 0 ? header.YPts : kMapSize;
     Readout readout;
-    readout.x = int(RoundHalfEven(kMapSize / static_cast<long double>(header.XPts) * at.x));
+    readout.x = int(RoundHalfEven(kMapSize / static_cast<long double>(columns) * at.x));
     readout.y = int(RoundHalfEven(kMapSize / static_cast<long double>(rows) * at.y));
     readout.z = LevelToHeight(header, PixelLevel(ws_.bmpHeight, at.x, at.y));
     return readout;

@@ -82,7 +82,10 @@ public:
     bool PressOnMap(MouseButton button, Point at);
     void DragOnMap(Point at);  // does nothing unless dragging
     void EndDrag();            // button released or application deactivated
-    Readout ReadoutAt(Point at); // may repair a zero XPts / YPts to 257
+    // The mouse is over the map view at `at`: a zero XPts sets XPts and YPts to 257 (they stay
+    // so until a terrain file is read), then the readout there.
+    Readout PointAtMap(Point at);
+    Readout ReadoutAt(Point at) const; // reads only; a zero XPts reads as 257
 
     // The samples of the current line: where each was read, its level and its height.
     std::vector<ProfileSample> Profile() const { return ProfileSamples(ws_); }

@@ -153,7 +153,7 @@ std::uint8_t ReliefLevel(int c, int d, float f)
 
 void ApplyRelief(const Image& src, Image& dest, float f)
 {
-    // AVX2 where the processor has it: BM_ReliefPath measures it at half the time of SSE2.
+    // AVX2 where the processor has it (BM_ReliefPath compares the paths).
     static const PixelPath fastest = PathAvailable(PixelPath::Avx2) ? PixelPath::Avx2 : PixelPath::Sse2;
     ApplyRelief(src, dest, f, fastest);
 }

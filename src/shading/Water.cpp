@@ -185,8 +185,7 @@ int ScaledBrightness(int s, long double factor)
 
 void ApplyWater(const Image& heights, const Image& shade, Image& display, int T, bool scaled)
 {
-    // The widest steps the processor has: BM_WaterPath measures AVX-512 a fifth faster than AVX2,
-    // and AVX2 a half faster than SSE2.
+    // The widest steps the processor has (BM_WaterPath compares the paths).
     static const PixelPath fastest = PathAvailable(PixelPath::Avx512) ? PixelPath::Avx512
                                      : PathAvailable(PixelPath::Avx2) ? PixelPath::Avx2
                                                                       : PixelPath::Sse2;

@@ -40,7 +40,6 @@ void ImageView::imageChanged()
 
 void ImageView::paintEvent(QPaintEvent* event)
 {
-    emit painting();
     if (stale_) {
         ConvertChangedRows();
         stale_ = false;

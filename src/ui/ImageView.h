@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/QtImage.h"
+#include "QtImage.h"
 #include "model/Image.h"
 
 #include <QImage>
@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-// A drawing area that copies a finished image 1:1 onto the screen and forwards the mouse.
+// A drawing area that copies a finished image 1:1 onto the screen and forwards the mouse; its
+// paint does nothing else.
 // The image belongs to the owner and must outlive the view. The view keeps the image converted
 // for Qt and converts it again only after the owner says it changed: a repaint of an unchanged
 // image only copies.
@@ -19,11 +20,8 @@ public:
 
     // The image changed: convert it at the next paint, and schedule one.
     void imageChanged();
-    // The image changed during a paint (from a painting() handler): convert it before copying.
-    void imageChangedWhilePainting() { stale_ = true; }
 
 signals:
-    void painting(); // before the image is copied, so the owner can bring it up to date
     void pressed(Qt::MouseButton button, QPoint at);
     void moved(QPoint at);
     void released(Qt::MouseButton button);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OpenHistory.h"
+#include "model/Error.h"
 #include "session/Session.h"
 
 #include <QMainWindow>
@@ -81,12 +82,12 @@ private:
     void itmClearRecentClick();
     void itmExitClick();
     void itmAboutClick();
-    void pbxSlopePaint();
     void pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at);   // MainFormLine.cpp
     void pbxHeightmapMouseMove(QPoint at);
     void pbxHeightmapMouseUp(Qt::MouseButton button);
     void AppDeactivate();
     void edtPosChange(QLineEdit* sender, LineEnd end);
+    void TypedLineDrawn();
     void trkMarkerChange();
     void trkWaterChange();                                          // MainFormWater.cpp
     void tmrWaterDelayTimer();
@@ -127,7 +128,7 @@ private:
         try {
             body();
         } catch (const std::exception& e) {
-            ShowError(e.what());
+            ShowError(MessageOf(e));
         }
     }
     void ShowError(const std::string& message);

@@ -8,6 +8,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ void TfrmMain::ReleaseDrag()
 
 void TfrmMain::ShowReadout(Point at)
 {
-    const std::array<std::string, 3> texts = ReadoutTexts(session_.ReadoutAt(at));
+    const std::array<std::string, 3> texts = ReadoutTexts(session_.PointAtMap(at));
     for (std::size_t i = 0; i < texts.size(); ++i)
         sbrPanels[i]->setText(WithRegionalDecimalPoint(texts[i]));
 }
@@ -100,10 +101,22 @@ void TfrmMain::edtPosChange(QLineEdit* sender, LineEnd end)
             sender->setText(QStringLiteral("256")); // runs this handler again with 256
             return;
         }
-        // The graph is not drawn here: its area is invalidated, and its paint draws the new profile.
+        // The graph is not drawn here: it follows once this keystroke is handled, as a repaint
+        // of its area would bring it.
         ShowView();
         ShowMarker();
-        pbxSlope->update();
+        QTimer::singleShot(0, this, &TfrmMain::TypedLineDrawn);
+    });
+}
+
+// A typed line reaches the graph: drawn once, however many keystrokes came before, and the
+// fields rewritten from the line as every graph redraw leaves them.
+void TfrmMain::TypedLineDrawn()
+{
+    Guarded([&] {
+        if (session_.RefreshGraph())
+            pbxSlope->imageChanged();
+        ShowLineFields();
     });
 }
 

@@ -35,7 +35,7 @@ TEST(RenderCodecs, OnlyPicturesLoadQt)
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     ASSERT_NE(plain.err.find("libz.so"), std::string::npos) << "LD_DEBUG listed nothing";
     EXPECT_EQ(plain.err.find("libQt6"), std::string::npos) << "a raw map written as PNG loaded Qt";
-    EXPECT_EQ(plain.err.find("velmora-pictures.so"), std::string::npos);
+    EXPECT_EQ(plain.err.find("velmora-qtcodecs.so"), std::string::npos);
 
     const RunResult pngIn = RunListingLibraries({dir.file("h.png"), "--map", dir.file("again.png")});
     ASSERT_EQ(pngIn.exitCode, 0) << pngIn.err;
@@ -44,7 +44,7 @@ TEST(RenderCodecs, OnlyPicturesLoadQt)
 
     const RunResult bitmapOut = RunListingLibraries({ramp, "--height", dir.file("h.bmp")});
     ASSERT_EQ(bitmapOut.exitCode, 0) << bitmapOut.err;
-    EXPECT_NE(bitmapOut.err.find("velmora-pictures.so"), std::string::npos);
+    EXPECT_NE(bitmapOut.err.find("velmora-qtcodecs.so"), std::string::npos);
 
     const RunResult bitmapIn = RunListingLibraries({dir.file("h.bmp"), "--height", dir.file("back.png")});
     ASSERT_EQ(bitmapIn.exitCode, 0) << bitmapIn.err;
@@ -87,7 +87,7 @@ TEST(RenderCodecs, WithoutTheModuleOnlyPicturesAreRefused)
         const RunResult run = RunRender(row.args, RunSetup{.program = alone});
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err.rfind(row.errorStart, 0), 0u) << run.err;
-        EXPECT_NE(run.err.find("velmora-pictures.so"), std::string::npos) << "the message names the module";
+        EXPECT_NE(run.err.find("velmora-qtcodecs.so"), std::string::npos) << "the message names the module";
         EXPECT_TRUE(run.out.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "map.bmp"));

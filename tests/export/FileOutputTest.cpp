@@ -1,5 +1,4 @@
 #include "export/FileOutput.h"
-#include "pictures/QtImage.h"
 #include "model/Error.h"
 #include "support/FileSystemLimits.h"
 #include "support/TempDir.h"
@@ -89,7 +88,12 @@ TEST(WriteImageFile, WritesTheFormatItsSuffixNames)
             std::uint8_t* p = image.pixelBytes(x, y);
             p[0] = std::uint8_t(30 * x), p[1] = std::uint8_t(50 * y), p[2] = std::uint8_t(200 - 9 * x - y), p[3] = 77;
         }
-    const QImage expected = ToQImage(image);
+    QImage expected(7, 5, QImage::Format_RGB32);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const std::uint8_t* p = image.pixelBytes(x, y);
+            expected.setPixel(x, y, qRgb(p[2], p[1], p[0]));
+        }
     struct Case {
         std::string name;
         const char* magic; // the file's first bytes

@@ -46,7 +46,7 @@ step "unpacked into a throw-away root"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
-module=$root/usr/lib/$multiarch/velmora/velmora-pictures.so
+module=$root/usr/lib/$multiarch/velmora/velmora-qtcodecs.so
 [[ -f $module ]] || fail "the image module is not in usr/lib/$multiarch/velmora"
 for binary in "$root/usr/bin/velmora" "$root/usr/bin/velmora-render" "$module"; do
     file -b "$binary" | grep -q ', stripped' || fail "$binary is not stripped: $(file -b "$binary")"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+
 using namespace velmora;
 
 TEST(FormatFixed2, RoundsHalfAwayFromZeroOnDecimalDigits)
@@ -68,4 +70,11 @@ TEST(ShownMessage, AppendsAPeriodUnlessOneIsThere)
     EXPECT_EQ(ShownMessage("(x)"), "(x)");
     EXPECT_EQ(ShownMessage("file.ter/"), "file.ter/.");
     EXPECT_EQ(ShownMessage(""), "");
+}
+
+// A failed allocation that escapes to a guard reads as what it is, not as "std::bad_alloc".
+TEST(MessageOf, NamesAnExhaustedMemory)
+{
+    EXPECT_EQ(MessageOf(std::bad_alloc()), "Not enough memory");
+    EXPECT_EQ(MessageOf(Error("Stream read error")), "Stream read error");
 }

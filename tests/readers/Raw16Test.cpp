@@ -91,7 +91,7 @@ TEST(LoadRaw16File, SizesThatAreNotSquareAreRefused)
         std::size_t bytes;
     };
     const Row rows[] = {
-        {"empty", 0}, {"one byte", 1}, {"three samples", 6}, {"an odd size", 9},
+        {"one byte", 1}, {"three samples", 6}, {"an odd size", 9},
         {"257 x 257 and one more sample", full + 2}, {"257 x 257 less one byte", full - 1},
         {"an 8-bit raw map", 257 * 257},
     };
@@ -107,7 +107,9 @@ TEST(LoadRaw16File, SizesThatAreNotSquareAreRefused)
     Workspace ws = FilledWorkspace();
     const Snapshot before(ws);
     EXPECT_EQ(ErrorMessage([&] { LoadRaw16File(ws, dir.file("missing.r16")); }),
-              "Cannot open file " + dir.file("missing.r16"));
+              "Cannot open file " + dir.file("missing.r16") + ": No such file or directory");
+    const std::string empty = dir.Write("empty.r16", {});
+    EXPECT_EQ(ErrorMessage([&] { LoadRaw16File(ws, empty); }), empty + " is empty");
     EXPECT_TRUE(Snapshot(ws) == before);
 }
 

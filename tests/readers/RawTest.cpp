@@ -71,9 +71,10 @@ TEST(LoadRawFile, RefusalsKeepTheWorkspace)
     };
     const Row rows[] = {
         {"one byte short", dir.Write("short.raw", RawPattern(kRawBytes - 1)), "too short"},
-        {"empty", dir.Write("empty.raw", {}), "too short"},
+        {"empty", dir.Write("empty.raw", {}), " is empty"},
         {"no such file", dir.file("missing.raw"), "Cannot open file "},
-        {"a folder", dir.file(""), "Cannot open file "},
+        {"no such file: the system's reason", dir.file("missing.raw"), ": No such file or directory"},
+        {"a folder: the system's reason", dir.file(""), ": Is a directory"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -499,7 +499,8 @@ TEST(LoadTerrainFile, RefusalsLeaveHeaderAndHeightImage)
         {"YPTS 0", dir.Write("y0.ter", emptyRows), "empty"},
         {"a value past the end of the file", dir.Write("value.ter", valuePastEnd), "truncated"},
         {"a 3 x 3 grid one byte short", dir.Write("short3.ter", grid70Short), "truncated"},
-        {"an empty file (one sample needed at byte 4)", dir.Write("empty.ter", {}), "truncated"},
+        {"an empty file", dir.Write("empty.ter", {}), " is empty"},
+        {"a file of one byte (one sample needed at byte 4)", dir.Write("one.ter", {0}), "truncated"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

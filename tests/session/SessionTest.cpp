@@ -302,6 +302,10 @@ TEST(Session, Readout)
     Readout r = session.ReadoutAt({100, 5});
     EXPECT_EQ(r.x, 100);
     EXPECT_EQ(r.y, 5);
+    EXPECT_EQ(session.workspace().Header.XPts, 0) << "reading changed the header";
+    r = session.PointAtMap({100, 5});
+    EXPECT_EQ(r.x, 100);
+    EXPECT_EQ(r.y, 5);
     EXPECT_EQ(session.workspace().Header.XPts, 257);
     EXPECT_EQ(session.workspace().Header.YPts, 257);
 

@@ -1,4 +1,4 @@
-#include "pictures/QtImage.h"
+#include "QtImage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
 #pragma once
 
-// Pictures decoded by Qt behind our own checks, for the bitmap reader.
-// Internal to the pictures layer.
+// Pictures decoded by Qt's decoder (through the codec module) behind our own checks, for the
+// bitmap reader. Internal to the readers layer.
 
-#include "readers/BinaryFile.h"
+#include "BinaryFile.h"
+#include "codecmodule/CodecTable.h"
 #include "model/Error.h"
 #include "model/Image.h"
 #include "model/Stretch.h"
 #include "model/Workspace.h"
-
-#include <QImage>
 
 #include <cstdint>
 #include <string>
@@ -21,8 +20,8 @@ namespace velmora {
 constexpr int kMaxPictureSide = 16384;
 
 struct PictureKind {
-    const char* qtFormat; // "bmp", "png"
-    const char* name;     // "Bitmap", "PNG": the start of every message about such a file
+    const char* format; // the decoder's name for it: "bmp"
+    const char* name;   // "Bitmap": the start of every message about such a file
 };
 
 Error PictureNotValid(const PictureKind& kind);
@@ -39,23 +38,24 @@ struct LeftOut {
     std::uint64_t length;
 };
 
-// Decodes the whole picture in the format Qt announces for it, into an image we allocate
-// ourselves (so Qt's default allocation limit does not apply below kMaxPictureSide) and fill
-// with 0 first. The decoder sees the file without the ranges in leftOut (in file order, apart),
-// and then zeroTail bytes of 0. Throws PictureNotValid for anything the decoder rejects.
-QImage DecodePicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0,
-                     const std::vector<LeftOut>& leftOut = {});
+// Decodes the whole picture in the format the kind names, into a buffer filled with 0 first.
+// The decoder sees the file without the ranges in leftOut (in file order, apart), and then
+// zeroTail bytes of 0. Throws PictureNotValid for anything the decoder rejects, and the
+// file's own error when reading it fails.
+DecodedPicture ReadPicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0,
+                           const std::vector<LeftOut>& leftOut = {});
 
 // The colour of a decoded pixel as a 32-bit pixel (blue in the lowest byte, then green, red).
-std::uint32_t PictureColor32(const QImage& image, int x, int y);
+// An index past the file's palette reads as black.
+std::uint32_t PictureColor32(const DecodedPicture& picture, int x, int y);
 
 // The 257 x 257 height image of the nearest-neighbour stretch of picture, where
 // level(picture, sx, sy) is the level of one source pixel: only the picked pixels are converted.
 template <class LevelOf>
-Image StretchPicture(const QImage& picture, LevelOf&& level)
+Image StretchPicture(const DecodedPicture& picture, LevelOf&& level)
 {
     Image height(kMapSize, kMapSize);
-    ForEachStretchedPixel(picture.width(), picture.height(), kMapSize, kMapSize,
+    ForEachStretchedPixel(picture.width, picture.height, kMapSize, kMapSize,
                           [&](int x, int y, int sx, int sy) { SetGrey(height, x, y, level(picture, sx, sy)); });
     return height;
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "model/Image.h"
 #include "model/Workspace.h"
 
-#include <cstdint>
 #include <string>
 
 namespace velmora {

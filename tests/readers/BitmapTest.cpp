@@ -1,5 +1,6 @@
-#include "pictures/Bitmap.h"
+#include "readers/Bitmap.h"
 
+#include "readers/ColorFnc.h"
 #include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
@@ -158,7 +159,8 @@ TEST(LoadBitmapFile, EmptyFileIsRefusedAndChangesNothing)
     TempDir dir;
     Workspace ws = FilledWorkspace();
     const Snapshot before(ws);
-    EXPECT_EQ(ErrorMessage([&] { LoadBitmapFile(ws, dir.Write("empty.bmp", {})); }), kNotValid);
+    const std::string path = dir.Write("empty.bmp", {});
+    EXPECT_EQ(ErrorMessage([&] { LoadBitmapFile(ws, path); }), path + " is empty");
     EXPECT_TRUE(Snapshot(ws) == before);
 }
 

@@ -1,9 +1,10 @@
-#include "codecs/Codecs.h"
+#include "codecmodule/CodecModule.h"
 
 #include "model/Error.h"
 
 #include <dlfcn.h>
 
+#include <exception>
 #include <filesystem>
 #include <mutex>
 #include <new>
@@ -21,20 +22,20 @@ std::filesystem::path ModulePath()
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         throw Error("Cannot find the image codecs: " + error.message());
-    return (program.parent_path() / VELMORA_PICTURES_MODULE).lexically_normal();
+    return (program.parent_path() / VELMORA_CODEC_MODULE).lexically_normal();
 }
 
-const PicturesModule& LoadModule()
+const CodecTable& LoadModule()
 {
     const std::filesystem::path path = ModulePath();
     // Never closed: Qt keeps state of its own in the libraries the module brings.
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         throw Error(std::string("Cannot load the image codecs: ") + ::dlerror());
-    using Entry = const PicturesModule* (*)();
-    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kPicturesModuleEntry));
-    const PicturesModule* module = entry ? entry() : nullptr;
-    if (module == nullptr || module->version != kPicturesModuleVersion)
+    using Entry = const CodecTable* (*)();
+    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kCodecTableEntry));
+    const CodecTable* module = entry ? entry() : nullptr;
+    if (module == nullptr || module->version != kCodecTableVersion)
         throw Error("Cannot load the image codecs: " + path.string() + " does not match this program");
     return *module;
 }
@@ -43,7 +44,7 @@ const PicturesModule& LoadModule()
 // dropped read may still run beside the next one: the loading is done under a lock.
 struct Door {
     std::mutex mutex;
-    const PicturesModule* module = nullptr;
+    const CodecTable* module = nullptr;
     bool leaveOutPlugins = false;
 };
 
@@ -54,7 +55,7 @@ Door& TheDoor()
 }
 
 // Loaded once, at the first call that needs it; a failed load is tried again next time.
-const PicturesModule& Module()
+const CodecTable& Module()
 {
     Door& door = TheDoor();
     const std::lock_guard lock(door.mutex);
@@ -72,17 +73,59 @@ void ThrowUnlessDone(const CodecOutcome& outcome)
     case CodecOutcome::Kind::Done:
         return;
     case CodecOutcome::Kind::Refused:
-        throw Error(outcome.message);
+        throw CodecRefusal(outcome.message);
     case CodecOutcome::Kind::OutOfMemory:
         throw std::bad_alloc();
     }
 }
 
+// The source as the module sees it: what its read throws stays on this side, kept until the
+// module has returned, and the decoder sees a failed read.
+struct GuardedSource {
+    explicit GuardedSource(const ByteSource& source)
+    {
+        guarded.size = source.size;
+        guarded.read = [this, &source](std::uint64_t offset, void* dest, std::size_t n) -> std::int64_t {
+            try {
+                return source.read(offset, dest, n);
+            } catch (...) {
+                if (!thrown)
+                    thrown = std::current_exception();
+                return -1;
+            }
+        };
+    }
+
+    // A read that failed explains the outcome better than the decoder can.
+    void ThrowUnlessDone(const CodecOutcome& outcome) const
+    {
+        if (thrown)
+            std::rethrow_exception(thrown);
+        velmora::ThrowUnlessDone(outcome);
+    }
+
+    ByteSource guarded;
+    std::exception_ptr thrown;
+};
+
 } // namespace
 
-void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat format)
+PictureSize ProbeImage(const ByteSource& source, const std::string& format)
 {
-    ThrowUnlessDone(Module().loadPicture(ws, path, format));
+    const CodecTable& module = Module();
+    GuardedSource guard(source);
+    PictureSize size;
+    guard.ThrowUnlessDone(module.probe(guard.guarded, format, size));
+    return size;
+}
+
+DecodedPicture DecodeImage(const ByteSource& source, const std::string& format, int maxSide)
+{
+    const CodecTable& module = Module();
+    GuardedSource guard(source);
+    DecodedPicture picture;
+    guard.ThrowUnlessDone(module.decode(guard.guarded, format, maxSide, picture));
+    return picture;
 }
 
 std::vector<std::string> QtWritableImageFormats()
@@ -101,8 +144,10 @@ void LeaveOutQtImagePlugins()
 
 std::string QtEncodeImage(const Image& image, const std::string& format)
 {
+    const CodecTable& module = Module();
     std::string bytes;
-    ThrowUnlessDone(Module().encode(image, format, bytes));
+    const PlainImage plain{image.width(), image.height(), image.isEmpty() ? nullptr : image.scanLine(0)};
+    ThrowUnlessDone(module.encode(plain, format, bytes));
     return bytes;
 }
 

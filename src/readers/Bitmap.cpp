@@ -1,7 +1,7 @@
 #include "Bitmap.h"
 
-#include "readers/BinaryFile.h"
-#include "readers/ColorFnc.h"
+#include "BinaryFile.h"
+#include "ColorFnc.h"
 #include "Picture.h"
 #include "model/Error.h"
 
@@ -97,11 +97,10 @@ std::uint64_t ZeroTailOf(const Layout& layout)
 
 void LoadBitmapFile(Workspace& ws, const std::string& path)
 {
-    BinaryFile file(path);
+    BinaryFile file(path, OpenFailure::WithoutReason);
     // An empty file would be an empty picture that draws nothing: an open that shows the old
     // map under the new name. It is refused instead.
-    if (file.size() == 0)
-        throw PictureNotValid(kBitmap);
+    RefuseEmpty(file);
     std::array<std::uint8_t, 2> signature{};
     if (file.size() < kFileHeaderSize)
         throw Error("Stream read error");
@@ -114,8 +113,8 @@ void LoadBitmapFile(Workspace& ws, const std::string& path)
     if (UncompressedPixelsCutShort(file, layout))
         throw PictureNotValid(kBitmap);
 
-    const QImage picture = DecodePicture(kBitmap, file, ZeroTailOf(layout));
-    ws.bmpHeight = StretchPicture(picture, [](const QImage& p, int sx, int sy) {
+    const DecodedPicture picture = ReadPicture(kBitmap, file, ZeroTailOf(layout));
+    ws.bmpHeight = StretchPicture(picture, [](const DecodedPicture& p, int sx, int sy) {
         return std::uint8_t(ColorToGrey(PictureColor32(p, sx, sy)));
     });
 }

@@ -1,0 +1,29 @@
+#!/bin/sh
+# No function or object of ours is defined both in the codec module and in a program that loads
+# it: the module holds only Qt's codecs over plain buffers, the programs everything else.
+# usage: check-symbols.sh MODULE PROGRAM...
+set -eu
+module=$1
+shift
+
+# The defined code and data symbols of a binary's full symbol table that are ours.
+ours() {
+    nm -C --defined-only "$1" | awk '$2 ~ /^[TtWwDdBbRrVv]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
+        grep 'velmora::' | sort -u
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+ours "$module" > "$tmp/module"
+[ -s "$tmp/module" ] || { echo "no symbols of ours found in $module"; exit 1; }
+status=0
+for program in "$@"; do
+    ours "$program" > "$tmp/program"
+    [ -s "$tmp/program" ] || { echo "no symbols of ours found in $program"; exit 1; }
+    if comm -12 "$tmp/module" "$tmp/program" > "$tmp/both" && [ -s "$tmp/both" ]; then
+        echo "defined both in $module and in $program:"
+        cat "$tmp/both"
+        status=1
+    fi
+done
+exit $status
