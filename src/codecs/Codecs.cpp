@@ -75,6 +75,8 @@ void ThrowUnlessDone(const CodecOutcome& outcome)
         throw Error(outcome.message);
     case CodecOutcome::Kind::OutOfMemory:
         throw std::bad_alloc();
+    case CodecOutcome::Kind::Cancelled:
+        throw FieldLoadCancelled();
     }
 }
 
@@ -83,6 +85,13 @@ void ThrowUnlessDone(const CodecOutcome& outcome)
 void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat format)
 {
     ThrowUnlessDone(Module().loadPicture(ws, path, format));
+}
+
+HeightField LoadBitmapField(int fd, const std::string& path, FieldProgress& progress)
+{
+    HeightField field;
+    ThrowUnlessDone(Module().loadBitmapField(fd, path, field, progress));
+    return field;
 }
 
 std::vector<std::string> QtWritableImageFormats()

@@ -17,6 +17,9 @@ namespace velmora {
 // nothing: a refused file throws Error and leaves the workspace exactly as it was.
 void LoadPictureFile(Workspace& ws, const std::string& path, PictureFormat format);
 
+// The height field of the bitmap open as descriptor fd (path names it in messages).
+HeightField LoadBitmapField(int fd, const std::string& path, FieldProgress& progress);
+
 // The image formats Qt can write here, in lower case.
 std::vector<std::string> QtWritableImageFormats();
 

@@ -3,6 +3,7 @@
 // What the pictures module (src/pictures, built as velmora-pictures.so) hands the door in
 // Codecs.cpp. Exceptions stay on their side of the module's edge: each call says how it ended.
 
+#include "model/HeightField.h"
 #include "model/Image.h"
 #include "model/Workspace.h"
 
@@ -14,7 +15,7 @@ namespace velmora {
 enum class PictureFormat { Bitmap };
 
 struct CodecOutcome {
-    enum class Kind { Done, Refused, OutOfMemory };
+    enum class Kind { Done, Refused, OutOfMemory, Cancelled };
     Kind kind = Kind::Done;
     std::string message; // the refusal's text
 };
@@ -23,6 +24,8 @@ struct PicturesModule {
     int version; // kPicturesModuleVersion of the sources the module was built from
     // Reads a bitmap into ws.bmpHeight; refused, the workspace is unchanged.
     CodecOutcome (*loadPicture)(Workspace& ws, const std::string& path, PictureFormat format);
+    // The height field of the bitmap open as descriptor fd (named path in messages).
+    CodecOutcome (*loadBitmapField)(int fd, const std::string& path, HeightField& field, FieldProgress& progress);
     // The image formats Qt can write here, image plugins included, in lower case.
     std::vector<std::string> (*writableFormats)();
     // The image (opaque RGB) as a file of `format`, into bytes.
@@ -32,7 +35,7 @@ struct PicturesModule {
 };
 
 // Raised with every change to this table; a module with another number is refused.
-constexpr int kPicturesModuleVersion = 3;
+constexpr int kPicturesModuleVersion = 4;
 
 // The module's one exported function: extern "C" const PicturesModule* velmora_pictures_module().
 constexpr const char* kPicturesModuleEntry = "velmora_pictures_module";

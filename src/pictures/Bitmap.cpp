@@ -95,9 +95,8 @@ std::uint64_t ZeroTailOf(const Layout& layout)
 
 } // namespace
 
-void LoadBitmapFile(Workspace& ws, const std::string& path)
+QImage DecodeBitmap(BinaryFile& file)
 {
-    BinaryFile file(path);
     // An empty file would be an empty picture that draws nothing: an open that shows the old
     // map under the new name. It is refused instead.
     if (file.size() == 0)
@@ -114,10 +113,17 @@ void LoadBitmapFile(Workspace& ws, const std::string& path)
     if (UncompressedPixelsCutShort(file, layout))
         throw PictureNotValid(kBitmap);
 
-    const QImage picture = DecodePicture(kBitmap, file, ZeroTailOf(layout));
+    return DecodePicture(kBitmap, file, ZeroTailOf(layout));
+}
+
+void LoadBitmapFile(Workspace& ws, const std::string& path)
+{
+    BinaryFile file(path);
+    const QImage picture = DecodeBitmap(file);
     ws.bmpHeight = StretchPicture(picture, [](const QImage& p, int sx, int sy) {
         return std::uint8_t(ColorToGrey(PictureColor32(p, sx, sy)));
     });
+    ws.Grid = FieldShape{picture.width(), picture.height(), SampleType::UInt8};
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 // The entry point of velmora-pictures.so: the pictures layer as the codecs door reaches it.
 
 #include "Bitmap.h"
+#include "PictureField.h"
 #include "QtEncoding.h"
 #include "codecs/PicturesModule.h"
 #include "model/Error.h"
@@ -19,6 +20,8 @@ CodecOutcome Outcome(Work&& work)
     try {
         work();
         return {};
+    } catch (const FieldLoadCancelled&) {
+        return {CodecOutcome::Kind::Cancelled, {}};
     } catch (const std::bad_alloc&) {
         return {CodecOutcome::Kind::OutOfMemory, {}};
     } catch (const std::exception& e) {
@@ -34,6 +37,11 @@ CodecOutcome LoadPicture(Workspace& ws, const std::string& path, PictureFormat f
     });
 }
 
+CodecOutcome LoadBitmapField(int fd, const std::string& path, HeightField& field, FieldProgress& progress)
+{
+    return Outcome([&] { field = ReadBitmapField(fd, path, progress); });
+}
+
 CodecOutcome Encode(const Image& image, const std::string& format, std::string& bytes)
 {
     return Outcome([&] { bytes = EncodeWithQt(image, format); });
@@ -45,7 +53,7 @@ void LeaveOutImagePlugins()
     QCoreApplication::setLibraryPaths({});
 }
 
-constexpr PicturesModule kModule{kPicturesModuleVersion, LoadPicture, WritableFormats, Encode, LeaveOutImagePlugins};
+constexpr PicturesModule kModule{kPicturesModuleVersion, LoadPicture, LoadBitmapField, WritableFormats, Encode, LeaveOutImagePlugins};
 
 } // namespace
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "MapFormat.h"
 
 #include "AsciiGrid.h"
+#include "BinaryFile.h"
 #include "Hgt.h"
 #include "Pgm.h"
 #include "Png.h"
@@ -11,6 +12,7 @@
 #include "Terragen.h"
 #include "Tiff.h"
 #include "codecs/Codecs.h"
+#include "model/Error.h"
 
 namespace velmora {
 
@@ -89,9 +91,12 @@ MapLevels LoadPngMap(Workspace& ws, const std::string& path)
     const std::optional<PngFacts> facts = ReadPngFacts(path);
     LoadPngFile(ws, path);
     // The decoder read the same header, so there are facts; its sides are below 65536.
-    if (facts)
-        ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
     const bool codes16 = facts && facts->bitDepth == 16;
+    if (facts) {
+        ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
+        ws.Grid = FieldShape{int(facts->width), int(facts->height), codes16 ? SampleType::UInt16 : SampleType::UInt8};
+        ws.Scal.reset();
+    }
     return MapLevels{SampleScale::Codes, codes16 ? 65535u : 255u, 0, 0};
 }
 
@@ -102,23 +107,29 @@ std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
     return OpenGrid(GetMapFormat(path), path);
 }
 
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
 {
     const TMapFormat format = GetMapFormat(path);
+    // Opened first, and kept: the field is read later from the file the map was read from.
+    std::shared_ptr<BinaryFile> file;
+    if (opened && HasFieldReader(format)) {
+        file = std::make_shared<BinaryFile>(path);
+        *opened = file;
+    }
     switch (format) {
     case TMapFormat::mfTerragen:
-        LoadTerrainFile(ws, path);
+        file ? LoadTerrainFile(ws, *file) : LoadTerrainFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfBitmap:
         LoadPictureFile(ws, path, PictureFormat::Bitmap);
         return std::nullopt;
     case TMapFormat::mfRaw:
-        LoadRawFile(ws, path);
+        file ? LoadRawFile(ws, *file) : LoadRawFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfPng:
         return LoadPngMap(ws, path);
     case TMapFormat::mfRaw16:
-        LoadRaw16File(ws, path);
+        file ? LoadRaw16File(ws, *file) : LoadRaw16File(ws, path);
         return MapLevels{SampleScale::Codes, 65535, 0, 0};
     default:
         break;
@@ -128,6 +139,48 @@ std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
     return levels;
+}
+
+bool HasFieldReader(TMapFormat format)
+{
+    switch (format) {
+    case TMapFormat::mfTerragen:
+    case TMapFormat::mfBitmap:
+    case TMapFormat::mfRaw:
+    case TMapFormat::mfPng:
+    case TMapFormat::mfRaw16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress)
+{
+    HeightField field;
+    switch (format) {
+    case TMapFormat::mfTerragen:
+        field = ReadTerrainField(file, progress);
+        break;
+    case TMapFormat::mfBitmap:
+        field = LoadBitmapField(file.descriptor(), file.path(), progress);
+        break;
+    case TMapFormat::mfRaw:
+        field = ReadRawField(file, progress);
+        break;
+    case TMapFormat::mfPng:
+        field = ReadPngField(file, progress);
+        break;
+    case TMapFormat::mfRaw16:
+        field = ReadRaw16Field(file, progress);
+        break;
+    default:
+        throw Error("The heights of " + file.path() + " cannot be read as a field");
+    }
+    // The field must be the terrain the map shows.
+    if (file.ChangedSinceOpen())
+        throw Error("File " + file.path() + " changed while its heights were read");
+    return field;
 }
 
 } // namespace velmora

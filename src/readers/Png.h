@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PngRows.h"
+#include "model/HeightField.h"
 #include "model/Workspace.h"
 
 #include <string>
@@ -13,5 +14,9 @@ namespace velmora {
 // Each row is decoded once, in one row of memory; only the picked pixels become levels.
 // All or nothing: a refused file throws Error and leaves the workspace exactly as it was.
 void LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums = PngChecksums::Check);
+
+// The PNG's height field: 16-bit samples as they are (colour through the grey weights on the
+// whole 16 bits), samples of 8 bits or fewer as their levels. Decodes the whole file once.
+HeightField ReadPngField(BinaryFile& file, FieldProgress& progress);
 
 } // namespace velmora

@@ -302,8 +302,8 @@ TEST(Session, Readout)
     Readout r = session.ReadoutAt({100, 5});
     EXPECT_EQ(r.x, 100);
     EXPECT_EQ(r.y, 5);
-    EXPECT_EQ(session.workspace().Header.XPts, 257);
-    EXPECT_EQ(session.workspace().Header.YPts, 257);
+    // The readout reads the workspace and changes nothing in it.
+    EXPECT_EQ(session.workspace().Header, TTerrainHeader{});
 
     session.Open(WriteRaw("readout.raw").string());
     // (x + 2y) mod 256: (128, 0) is level 128, (127, 0) 127, (126, 0) 126, (255, 0) 255.
