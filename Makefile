@@ -72,7 +72,7 @@ bench: build
 FUZZ_SECONDS ?= 120
 FUZZ_BUILD ?= build-fuzz
 FUZZ_STORE ?=
-FUZZ_TARGETS = terragen bitmap raw png raw16 open
+FUZZ_TARGETS = terragen bitmap raw png raw16 hgt asc tiff r32 pgm open
 fuzz: deps
 	scripts/install-deps sanitize
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELMORA_FUZZ=ON -DBUILD_TESTING=OFF -DVELMORA_BENCH=OFF \

@@ -27,6 +27,7 @@ constexpr Target kTargets[] = {
     {"BM_MarkerStep", kCopy, 1.5},
     {"BM_WaterStep", kCopy, 6.0},
     {"BM_OpenRaw", kCopy, 30.0},
+    {"BM_TrueProfile", kCopy, 20.0},
     {"BM_LoadTerrain/16385", "BM_PreadNeededRows/16385", 1.2},
     // Every byte of a PNG's image data must be inflated: that is the floor.
     {"BM_LoadPng/8193", "BM_InflateOnly/8193", 1.3},

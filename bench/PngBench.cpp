@@ -39,7 +39,8 @@ void WriteChunk(std::ofstream& out, const char* type, const std::uint8_t* data, 
     PutU32(head, std::uint32_t(length));
     head.insert(head.end(), type, type + 4);
     std::uint32_t crc = std::uint32_t(crc32(0, head.data() + 4, 4));
-    crc = std::uint32_t(crc32(crc, data, uInt(length)));
+    if (length > 0) // zlib gives the initial value for a null buffer, not crc
+        crc = std::uint32_t(crc32(crc, data, uInt(length)));
     out.write(reinterpret_cast<const char*>(head.data()), 8);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(length));
     Bytes tail;

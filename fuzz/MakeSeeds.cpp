@@ -1,13 +1,17 @@
 // Writes the starting inputs of `make fuzz`, one folder per target: the Terragen, bitmap and PNG
-// files of the shared fixtures (PngSuite for PNG) as they are, and generated raw, 16-bit raw and PNG height maps (none of
-// those is among the fixtures). The open command's inputs are the same files behind a name.
+// files of the shared fixtures (PngSuite for PNG) and their SRTM tiles, ASCII grids and GeoTIFFs
+// (tiles over 3 MB aside) as they are, and generated raw, 16-bit raw, PNG, 32-bit float raw, PGM,
+// small tile, grid and TIFF height maps. The open command's inputs are the same files behind a name.
 // Usage: velmora-fuzz-seeds FIXTURES-DIR OUT-DIR
+#include "support/TiffFiles.h"
+
 #include <QImage>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +120,58 @@ int main(int argc, char** argv)
         const Bytes bytes = Png(*image);
         Write(out / "png" / name, bytes);
         WriteOpen(out, name, bytes);
+        written += 2;
+    }
+
+    // The real elevation files, named as their target reads them.
+    for (const auto& [folder, target] : {std::pair{"dem/hgt", "hgt"}, std::pair{"dem/asc", "asc"}, std::pair{"dem/geotiff", "tiff"}})
+        for (const auto& entry : fs::directory_iterator(fixtures / folder)) {
+            const std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || entry.file_size() > 3000000
+                || (ext != ".hgt" && ext != ".asc" && ext != ".tif" && ext != ".tiff"))
+                continue;
+            const Bytes bytes = Read(entry.path());
+            Write(out / target / entry.path().filename(), bytes);
+            WriteOpen(out, entry.path().filename().string(), bytes);
+            written += 2;
+        }
+
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const std::pair<std::string, Bytes> generated[] = {
+        {"N45E006.hgt", Raw(3, 2)},
+        {"s12w077.hgt", Raw(17, 2)},
+        {"small.asc", text("ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize 10\nNODATA_value -9999\n1 2 -9999\n4.5 5e1 -6\n")},
+        {"centre.asc", text("NROWS 2\r\nNCOLS 2\r\nDX 2.5\r\nXLLCENTER 1\r\nYLLCENTER -1\r\nDY 5\r\n1.5e2 -2.5E-1\r\n+3 .5\r\n")},
+        {"square1.r32", Raw(1, 4)},
+        {"square17.r32", Raw(17, 4)},
+        {"bytes.pgm", [&] { Bytes b = text("P5\n# seed\n17 9\n255\n"); const Bytes s = Raw(17, 1); b.insert(b.end(), s.begin(), s.begin() + 17 * 9); return b; }()},
+        {"words.pgm", [&] { Bytes b = text("P5 5 5 1000\n"); const Bytes s = Raw(5, 2); b.insert(b.end(), s.begin(), s.end()); return b; }()},
+        {"plain.pgm", text("P2\n3 2\n15\n0 15 8\n1 2 3\n")},
+    };
+    const std::map<std::string, std::string> targetOf = {{".hgt", "hgt"}, {".asc", "asc"}, {".r32", "r32"}, {".pgm", "pgm"}};
+    for (const auto& [name, bytes] : generated) {
+        Write(out / targetOf.at(fs::path(name).extension().string()) / name, bytes);
+        WriteOpen(out, name, bytes);
+        written += 2;
+    }
+
+    using velmora::test::TiffSpec;
+    const std::pair<const char*, TiffSpec> tiffs[] = {
+        {"u8.tif", {.width = 17, .height = 9}},
+        {"u16-big-endian.tif", {.width = 9, .height = 17, .bits = 16, .bigEndian = true}},
+        {"i16-nodata.tif", {.width = 17, .height = 9, .bits = 16, .format = SAMPLEFORMAT_INT, .rowsPerStrip = 4, .noData = "-32768"}},
+        {"f32-tiles-lzw.tif", {.width = 40, .height = 35, .bits = 32, .format = SAMPLEFORMAT_IEEEFP, .tileWidth = 16,
+                               .tileHeight = 16, .compression = COMPRESSION_LZW, .predictor = PREDICTOR_FLOATINGPOINT}},
+        {"i32-deflate.tif", {.width = 17, .height = 9, .bits = 32, .format = SAMPLEFORMAT_INT, .rowsPerStrip = 9,
+                             .compression = COMPRESSION_ADOBE_DEFLATE, .predictor = PREDICTOR_HORIZONTAL}},
+        {"rgb.tif", {.width = 4, .height = 4, .samples = 3, .photometric = PHOTOMETRIC_RGB}},
+    };
+    for (const auto& [name, spec] : tiffs) {
+        const fs::path path = out / "tiff" / name;
+        fs::create_directories(path.parent_path());
+        velmora::test::WriteTiff(path.string(), spec,
+                                 [](std::uint32_t x, std::uint32_t y, int s) { return double((x * 37 + y * 11 + std::uint32_t(s)) % 250); });
+        WriteOpen(out, name, Read(path));
         written += 2;
     }
 

@@ -10,10 +10,17 @@ set -euo pipefail
 build=$1 seconds=$2 fixtures=$3 store=${4:-}
 # Every input is written to a file: keep those files in memory where the machine allows.
 [[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
-targets=(terragen bitmap raw png raw16 open)
+targets=(terragen bitmap raw png raw16 hgt asc tiff r32 pgm open)
 # Raw files are 66 049 bytes; room for the open command's name byte and name on top. PNG inputs
-# go up to 1 MB, enough for a stream that declares a large picture and holds many rows of it.
-max_len_of() { [[ $1 == png ]] && echo 1048576 || echo 70000; }
+# go up to 1 MB, enough for a stream that declares a large picture and holds many rows of it. The
+# real SRTM tiles, ASCII grids and GeoTIFFs among the seeds are larger: up to 3 MB for those.
+max_len_of() {
+    case $1 in
+        png) echo 1048576 ;;
+        hgt | asc | tiff) echo 3000000 ;;
+        *) echo 70000 ;;
+    esac
+}
 # The PNG reader keeps one row in memory whatever size a file declares: 512 MB of resident memory
 # (and no single allocation above it, libFuzzer's malloc limit) is far above what any input of
 # 1 MB needs, and far below what decoding a declared picture whole would take.

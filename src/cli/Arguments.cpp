@@ -130,6 +130,14 @@ MetresScale ScaleOf(const std::string& value)
     return *scale;
 }
 
+// An output's file name; an empty one names no file at all.
+std::string OutputName(const std::string& option, const std::string& value)
+{
+    if (value.empty())
+        throw Malformed(option, "a file name", value);
+    return value;
+}
+
 // One row per option: its name as typed, whether it takes a value (as the next argument or
 // after '='), and what it sets. A flag's apply gets an empty value.
 struct OptionRule {
@@ -144,10 +152,10 @@ constexpr OptionRule kOptionRules[] = {
     {"--no-scaled-water", false, [](RenderArgs& a, const std::string&) { a.scaledWater = false; }},
     {"--line", true, [](RenderArgs& a, const std::string& v) { a.line = LineOf(v); }},
     {"--marker", true, [](RenderArgs& a, const std::string& v) { a.marker = MarkerOf(v); }},
-    {"--map", true, [](RenderArgs& a, const std::string& v) { a.mapImage = v; }},
-    {"--graph", true, [](RenderArgs& a, const std::string& v) { a.graphImage = v; }},
-    {"--height", true, [](RenderArgs& a, const std::string& v) { a.heightImage = v; }},
-    {"--profile", true, [](RenderArgs& a, const std::string& v) { a.profileCsv = v; }},
+    {"--map", true, [](RenderArgs& a, const std::string& v) { a.mapImage = OutputName("--map", v); }},
+    {"--graph", true, [](RenderArgs& a, const std::string& v) { a.graphImage = OutputName("--graph", v); }},
+    {"--height", true, [](RenderArgs& a, const std::string& v) { a.heightImage = OutputName("--height", v); }},
+    {"--profile", true, [](RenderArgs& a, const std::string& v) { a.profileCsv = OutputName("--profile", v); }},
     {"--at", true, [](RenderArgs& a, const std::string& v) { a.at.push_back(ReadoutPositionOf(v)); }},
     {"--stats", false, [](RenderArgs& a, const std::string&) { a.stats = true; }},
     {"--info", false, [](RenderArgs& a, const std::string&) { a.info = true; }},
@@ -175,6 +183,8 @@ const OptionRule* FindOptionRule(std::string_view name)
     return nullptr;
 }
 
+constexpr std::string_view kEndOfOptions = "--";
+
 bool IsOption(const std::string& arg)
 {
     return arg.size() > 1 && arg[0] == '-';
@@ -184,10 +194,12 @@ bool IsOption(const std::string& arg)
 
 Command ParseArguments(const std::vector<std::string>& args)
 {
+    // "--" ends the options: every argument after it is a FILE, whatever it looks like.
+    const auto optionsEnd = std::find(args.begin(), args.end(), kEndOfOptions);
     Command command;
-    for (const std::string& arg : args)
+    for (auto arg = args.begin(); arg != optionsEnd; ++arg)
         for (const TextRequest& request : kTextRequests)
-            if (arg == request.name) {
+            if (*arg == request.name) {
                 command.kind = request.kind;
                 return command;
             }
@@ -200,8 +212,11 @@ Command ParseArguments(const std::vector<std::string>& args)
 
     RenderArgs& parsed = command.render;
     bool haveFile = false;
+    const std::size_t options = std::size_t(optionsEnd - args.begin());
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (!IsOption(args[i])) {
+        if (i == options)
+            continue;
+        if (i > options || !IsOption(args[i])) {
             if (haveFile)
                 throw UsageError("more than one FILE: '" + parsed.file + "' and '" + args[i] + "'");
             parsed.file = args[i];
@@ -224,7 +239,7 @@ Command ParseArguments(const std::vector<std::string>& args)
             rule->apply(parsed, {});
         } else if (attached) {
             rule->apply(parsed, *attached);
-        } else if (i + 1 == args.size()) {
+        } else if (i + 1 == options) {
             throw UsageError(name + " needs a value");
         } else {
             rule->apply(parsed, args[++i]);
@@ -248,7 +263,8 @@ std::string HelpText()
     return UsageLine() + "\n"
         "\n"
         "Opens FILE as Velmora's open command does (.ter Terragen, .bmp bitmap, .png PNG height\n"
-        "map, .r16 16-bit raw, anything else raw 257 x 257 bytes), then lays the profile line,\n"
+        "map, .r16 16-bit raw, .hgt SRTM tile, .asc ESRI ASCII grid, .tif/.tiff TIFF, .r32 32-bit\n"
+        "float raw, .pgm PGM, anything else raw 257 x 257 bytes), then lays the profile line,\n"
         "places the marker and draws the slope graph. Prints the caption '<file name> - " +
         std::string(kApplicationTitle) + "',\n"
         "then 'water: <height>', then one line 'X: <x>  Y: <y>  Z: <height>' per --at.\n"
@@ -299,6 +315,7 @@ std::string HelpText()
         "  --version             show the program's version\n"
         "\n"
         "Every valued option may also be written --option=value (--water=120).\n"
+        "'--' ends the options: an argument after it is FILE, even one that starts with '-'.\n"
         "Outputs are replaced only when completely written; an output naming FILE or another\n"
         "output (other than a device such as /dev/null) is refused.\n"
         "\n"

@@ -5,7 +5,6 @@
 #include "Hgt.h"
 #include "Pgm.h"
 #include "Png.h"
-#include "PngFacts.h"
 #include "Raw.h"
 #include "Raw16.h"
 #include "Raw32.h"
@@ -84,19 +83,15 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
     }
 }
 
-// A PNG sets the header a raw file sets, with its sides; 16-bit grey samples are codes up to
-// 65535, everything else is read as 8-bit.
+// A PNG sets the header a raw file sets, with its sides; 16-bit samples are codes up to 65535,
+// all others count as 8-bit codes.
 MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 {
-    const std::optional<PngFacts> facts = ReadPngFacts(path);
-    LoadPngFile(ws, path);
-    // The decoder read the same header, so there are facts; its sides are below 65536.
-    const bool codes16 = facts && facts->bitDepth == 16;
-    if (facts) {
-        ws.Header = HeaderOfGrid(int(facts->width), int(facts->height));
-        ws.Grid = FieldShape{int(facts->width), int(facts->height), codes16 ? SampleType::UInt16 : SampleType::UInt8};
-        ws.Scal.reset();
-    }
+    const PngHeader header = LoadPngFile(ws, path);
+    const bool codes16 = header.bitDepth == 16;
+    ws.Header = HeaderOfGrid(header.width, header.height);
+    ws.Grid = FieldShape{header.width, header.height, codes16 ? SampleType::UInt16 : SampleType::UInt8};
+    ws.Scal.reset();
     return MapLevels{SampleScale::Codes, codes16 ? 65535u : 255u, 0, 0};
 }
 

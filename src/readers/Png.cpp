@@ -114,7 +114,7 @@ std::uint16_t Sample16(const PngHeader& header, const std::uint8_t* bytes, int k
 
 } // namespace
 
-void LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
+PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
 {
     BinaryFile file(path);
     PngRowDecoder decoder(file, checksums);
@@ -123,6 +123,7 @@ void LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
     StretchedScanlines stretched(header.width, header.height);
     decoder.ForEachScanline([&](const PngScanline& line) { stretched.Take(line, level); });
     ws.bmpHeight = std::move(stretched.image());
+    return header;
 }
 
 HeightField ReadPngField(BinaryFile& file, FieldProgress& progress)

@@ -26,7 +26,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
         QStringLiteral("Height map to open at start-up: a Terragen .ter file, a Windows .bmp bitmap, a .png "
-                       "picture, a 16-bit raw .r16 file, or a raw file of 257 x 257 bytes (any other name)."),
+                       "picture, a 16-bit raw .r16 file, an SRTM .hgt tile, an ESRI ASCII .asc grid, a .tif or "
+                       ".tiff image, a 32-bit float raw .r32 file, a .pgm picture, or a raw file of 257 x 257 "
+                       "bytes (any other name)."),
         QStringLiteral("[FILE]"));
 
     const auto usage = [&](const QString& error) {

@@ -34,7 +34,8 @@ QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter)
     return QFileDialog::getOpenFileName(
         parent, QStringLiteral("Open Elevation Map"), folder,
         QStringLiteral("Terragen (*.ter);;Windows Bitmaps (*.bmp);;Raw 8-bit (*.raw);;PNG height maps (*.png);;"
-                       "16-bit raw (*.r16);;All Files (*)"),
+                       "16-bit raw (*.r16);;SRTM tiles (*.hgt);;ESRI ASCII grids (*.asc);;TIFF (*.tif *.tiff);;"
+                       "32-bit float raw (*.r32);;PGM (*.pgm);;All Files (*)"),
         &filter);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace velmora::test;
 
 // Caption and water label: the file name without its folder, and SliderToHeight of W.
@@ -147,4 +149,20 @@ TEST(RenderText, ValuedOptionsTakeTheirValueAfterAnEqualsSign)
         SCOPED_TRACE(name);
         EXPECT_EQ(ReadFileBytes(dir.file(std::string(name) + "2.png")), ReadFileBytes(dir.file(std::string(name) + "1.png")));
     }
+}
+
+// "--" ends the options: a FILE after it may start with '-', and "-h" there is a file's name.
+TEST(RenderText, DoubleDashEndsTheOptions)
+{
+    TempDir dir;
+    WriteRampRaw(dir, "-ramp.raw");
+    const std::string folder = dir.path().string();
+    const RunSetup inFolder{"", [folder] { (void)!chdir(folder.c_str()); }};
+    RunResult run = RunRender({"--water", "0", "--", "-ramp.raw"}, inFolder);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "-ramp.raw - Velmora");
+    run = RunRender({"--", "-h"}, inFolder);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("error: Cannot open file -h", 0), 0u) << run.err;
 }

@@ -1,0 +1,55 @@
+#include "profile/TrueProfileSampling.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+// A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, far past the caches,
+// so each bilinear read costs what it costs on a real field without holding half a gigabyte.
+class RepeatingField final : public FieldView {
+public:
+    static constexpr int kSide = 16385;
+    static constexpr int kRows = 512;
+
+    RepeatingField() : samples_(std::size_t(kSide) * kRows)
+    {
+        std::uint32_t x = 12345;
+        for (std::uint16_t& s : samples_) {
+            x = x * 1664525u + 1013904223u;
+            s = std::uint16_t(x >> 16);
+        }
+    }
+    int width() const override { return kSide; }
+    int height() const override { return kSide; }
+    double Value(int col, int row) const override { return samples_[std::size_t(row % kRows) * kSide + col]; }
+    bool IsNoData(int, int) const override { return false; }
+    void Prefetch(int col, int row) const
+    {
+        if (col >= 0 && col < kSide && row >= 0 && row < kSide)
+            __builtin_prefetch(&samples_[std::size_t(row % kRows) * kSide + col]);
+    }
+
+private:
+    std::vector<std::uint16_t> samples_;
+};
+
+// The full diagonal: 16 385 points, each a bilinear read of the field, through a concrete view
+// as the window and the renderer read theirs.
+void BM_TrueProfile(benchmark::State& state)
+{
+    const RepeatingField field;
+    for (auto _ : state) {
+        TrueProfile profile = sampling::Sample(field, {0, 0}, {256, 256});
+        benchmark::DoNotOptimize(profile.points.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * RepeatingField::kSide);
+}
+BENCHMARK(BM_TrueProfile);
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,145 @@
+#pragma once
+
+// The sampling of the full-resolution profile as templates over the field type, so a caller with
+// a concrete (final) view gets every sample read inlined: a 16385-point line is read in a few
+// nanoseconds a point instead of through two virtual calls each. TrueProfile.h's functions are
+// these over the abstract FieldView. A field type may offer Prefetch(col, row), a hint that
+// sample is read soon.
+
+#include "profile/TrueProfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace velmora::sampling {
+
+// How far outside the field a position may lie and still count as on its edge.
+constexpr double kEdgeTolerance = 1e-9;
+
+// Map pixels 0 .. 256 span the field's first to last kept sample.
+inline double MapToAxis(int mapCoordinate, int samples)
+{
+    return samples <= 1 ? 0.0 : double(std::int64_t(mapCoordinate) * (samples - 1)) / 256.0;
+}
+
+inline bool Inside(double p, int n)
+{
+    return p >= -kEdgeTolerance && p <= double(n - 1) + kEdgeTolerance;
+}
+
+// The cell index and fraction of a position within the tolerance of [0, n - 1].
+struct AxisCell {
+    int index = 0;
+    double fraction = 0;
+};
+
+inline AxisCell CellOf(double p, int n)
+{
+    p = std::clamp(p, 0.0, double(n - 1));
+    const int index = std::min(int(p), n - 1); // p >= 0: the cast is the floor
+    return {index, p - index};
+}
+
+// The bilinear height at (u, v) into `height`; false at a gap.
+template <class Field>
+bool BilinearInto(const Field& field, double u, double v, double& height)
+{
+    const int w = field.width(), h = field.height();
+    if (w <= 0 || h <= 0 || !Inside(u, w) || !Inside(v, h))
+        return false;
+    const AxisCell cu = CellOf(u, w), cv = CellOf(v, h);
+    double sum = 0;
+    for (int dy = 0; dy < 2; ++dy) {
+        const double wy = dy == 0 ? 1 - cv.fraction : cv.fraction;
+        if (wy == 0)
+            continue;
+        for (int dx = 0; dx < 2; ++dx) {
+            const double wx = dx == 0 ? 1 - cu.fraction : cu.fraction;
+            if (wx == 0)
+                continue;
+            const int col = cu.index + dx, row = cv.index + dy;
+            if (field.IsNoData(col, row))
+                return false;
+            sum += wx * wy * field.Value(col, row);
+        }
+    }
+    height = sum;
+    return true;
+}
+
+template <class Field>
+std::optional<double> Bilinear(const Field& field, double u, double v)
+{
+    double height = 0;
+    return BilinearInto(field, u, v, height) ? std::optional<double>(height) : std::nullopt;
+}
+
+template <class Field>
+TrueProfile Sample(const Field& field, Point start, Point end)
+{
+    TrueProfile profile;
+    profile.step = field.step();
+    const std::optional<Spacing> spacing = field.spacing();
+    profile.metres = spacing.has_value();
+    profile.heightMetres = field.heightsInMetres();
+    const int w = field.width(), h = field.height();
+    if (w <= 0 || h <= 0)
+        return profile;
+
+    const double au = MapToAxis(start.x, w), av = MapToAxis(start.y, h);
+    const double bu = MapToAxis(end.x, w), bv = MapToAxis(end.y, h);
+    const double du = bu - au, dv = bv - av;
+    const double sx = profile.step * (spacing ? spacing->x : 1.0);
+    const double sy = profile.step * (spacing ? spacing->y : 1.0);
+
+    // First every position and distance, then every height: the reads of the second pass do not
+    // wait on each other, so a long line's cache misses overlap.
+    std::vector<ProfilePoint>& points = profile.points;
+    // Every point lies on the line, so its distance is its share of the line's length along the
+    // longer axis: one multiplication a point instead of a square root.
+    const double length = std::sqrt(du * sx * du * sx + dv * sy * dv * sy);
+    // Appended into reserved room: a resize would first clear every point.
+    auto place = [&](double distance, double u, double v) { points.push_back({distance, u, v, 0, false}); };
+    if (du == 0 && dv == 0) {
+        place(0, au, av);
+    } else {
+        // The whole positions of the longer axis strictly between the ends; that axis takes the
+        // whole value exactly, so a point on a sample reads the sample itself.
+        const bool alongU = std::abs(du) >= std::abs(dv);
+        const double from = alongU ? au : av, to = alongU ? bu : bv;
+        const double direction = to > from ? 1 : -1;
+        const double first = direction > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
+        const double last = direction > 0 ? std::ceil(to) - 1 : std::floor(to) + 1;
+        const std::size_t between = std::size_t(std::max(0.0, (last - first) * direction + 1));
+        const double cross = alongU ? dv : du, crossFrom = alongU ? av : au;
+        const double slope = cross / (to - from);
+        const double perWhole = length / std::abs(to - from);
+        points.reserve(between + 2);
+        place(0, au, av);
+        for (std::size_t i = 0; i < between; ++i) {
+            const double whole = first + double(i) * direction;
+            const double across = cross == 0 ? crossFrom : crossFrom + (whole - from) * slope;
+            const double distance = std::abs(whole - from) * perWhole;
+            if (alongU)
+                place(distance, whole, across);
+            else
+                place(distance, across, whole);
+        }
+        place(length, bu, bv);
+    }
+
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if constexpr (requires { field.Prefetch(0, 0); }) {
+            if (i + kAhead < points.size())
+                field.Prefetch(int(points[i + kAhead].u), int(points[i + kAhead].v));
+        }
+        ProfilePoint& p = points[i];
+        p.gap = !BilinearInto(field, p.u, p.v, p.height);
+    }
+    return profile;
+}
+
+} // namespace velmora::sampling
