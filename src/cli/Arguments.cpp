@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
+#include <vector>
 #include <cstddef>
 #include <string_view>
 
@@ -96,6 +98,38 @@ Point ReadoutPositionOf(const std::string& value)
     return Point{(*c)[0], (*c)[1]};
 }
 
+bool MetresUnits(const std::string& value)
+{
+    if (value == "metres")
+        return true;
+    if (value == "terrain")
+        return false;
+    throw Malformed("--units", "metres or terrain", value);
+}
+
+// H,V[,OFFSET]: metres per sample, metres per sample unit and the height of sample 0.
+MetresScale ScaleOf(const std::string& value)
+{
+    std::vector<long double> parts;
+    std::size_t from = 0;
+    while (from <= value.size()) {
+        const std::size_t comma = std::min(value.find(',', from), value.size());
+        const std::string part = value.substr(from, comma - from);
+        char* end = nullptr;
+        const long double v = part.empty() ? 0 : std::strtold(part.c_str(), &end);
+        if (part.empty() || end != part.c_str() + part.size())
+            throw Malformed("--scale", "H,V[,OFFSET]", value);
+        parts.push_back(v);
+        from = comma + 1;
+    }
+    const std::optional<MetresScale> scale =
+        parts.size() == 2 || parts.size() == 3 ? UserMetres(parts[0], parts[1], parts.size() == 3 ? parts[2] : 0)
+                                               : std::nullopt;
+    if (!scale)
+        throw Malformed("--scale", "H,V[,OFFSET] with H above 0 and V not 0", value);
+    return *scale;
+}
+
 // An output's file name; an empty one names no file at all.
 std::string OutputName(const std::string& option, const std::string& value)
 {
@@ -124,6 +158,9 @@ constexpr OptionRule kOptionRules[] = {
     {"--profile", true, [](RenderArgs& a, const std::string& v) { a.profileCsv = OutputName("--profile", v); }},
     {"--at", true, [](RenderArgs& a, const std::string& v) { a.at.push_back(ReadoutPositionOf(v)); }},
     {"--stats", false, [](RenderArgs& a, const std::string&) { a.stats = true; }},
+    {"--info", false, [](RenderArgs& a, const std::string&) { a.info = true; }},
+    {"--units", true, [](RenderArgs& a, const std::string& v) { a.metres = MetresUnits(v); }},
+    {"--scale", true, [](RenderArgs& a, const std::string& v) { a.scale = ScaleOf(v); }},
 };
 
 // The options that ask for a text instead of a run; the first one given decides.
@@ -217,7 +254,7 @@ std::string UsageLine()
 {
     return "usage: velmora-render FILE [--water W] [--no-relief] [--no-scaled-water] "
            "[--line X1,Y1,X2,Y2] [--marker P] [--map OUT.png] [--graph OUT.png] "
-           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [-h|--help] [--version]"
+           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [--info] [--units metres|terrain] [--scale H,V[,OFFSET]] [-h|--help] [--version]"
            " | velmora-render --thumbnail SIZE FILE OUT.png";
 }
 
@@ -263,6 +300,14 @@ std::string HelpText()
         "                          length: <distance from start to end in map pixels>\n"
         "                        heights in terrain units; lowest and highest name the first such\n"
         "                        sample from the start; heights and length with two decimals\n"
+        "  --info                after everything else, print the terrain's facts, one\n"
+        "                        'key: value' line each (reads every height of the file)\n"
+        "  --units metres|terrain\n"
+        "                        the unit of the --at heights, the water line and the --profile\n"
+        "                        heights (header 'height_m' under metres); terrain by default;\n"
+        "                        metres for a file whose metres are unknown is an error\n"
+        "  --scale H,V[,OFFSET]  metres for a file that states none: H metres per sample,\n"
+        "                        height = OFFSET + V x sample value (OFFSET 0 when left out)\n"
         "  --thumbnail SIZE FILE OUT.png\n"
         "                        on its own: the map as a file manager shows it (relief, no water,\n"
         "                        no line) scaled smoothly to SIZE x SIZE (1.." + std::to_string(kLargestThumbnail) + "), written as PNG\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Thumbnail.h"
+#include "model/Metres.h"
 #include "model/Point.h"
 
 #include <optional>
@@ -29,6 +30,9 @@ struct RenderArgs {
     std::optional<std::string> profileCsv; // "-" is standard output
     std::vector<Point> at;       // readout positions, in the order given
     bool stats = false;          // --stats: the line's statistics after the readouts
+    bool info = false;           // --info: the terrain's facts after everything else
+    bool metres = false;         // --units metres: heights in metres (terrain units by default)
+    std::optional<MetresScale> scale; // --scale H,V[,OFFSET]: metres for a file that states none
 };
 
 // What the command line asks for: a render, a thumbnail, or one of the texts about the program.

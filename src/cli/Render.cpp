@@ -1,5 +1,7 @@
 #include "Render.h"
 
+#include "model/Error.h"
+
 namespace velmora {
 
 Session Render(const RenderArgs& args)
@@ -13,7 +15,18 @@ Session Render(const RenderArgs& args)
         session.SetOption(&Options::ScaledWater, false);
     session.SetWaterLevel(args.water);
 
-    session.Open(args.file);
+    session.Open(args.file, args.scale);
+    if (args.metres)
+        session.SetUnits(Units::Metres); // an error for a file whose metres are unknown
+    // The field is read only when something shown needs it.
+    const bool ownUnits = session.openedFile() && session.openedFile()->ownUnits;
+    const bool needsField = args.info || (args.metres && (args.profileCsv || !args.at.empty()))
+                            || (ownUnits && !args.at.empty());
+    if (needsField) {
+        session.LoadField();
+        if (session.fieldState() == FieldState::Failed && !args.info)
+            throw Error(session.fieldError());
+    }
 
     if (args.line)
         session.SetLineEnds(args.line->start, args.line->end);

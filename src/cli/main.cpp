@@ -4,6 +4,7 @@
 #include "Output.h"
 #include "Render.h"
 #include "Statistics.h"
+#include "session/TerrainInfo.h"
 #include "Thumbnail.h"
 #include "codecmodule/CodecModule.h"
 #include "export/FileOutput.h"
@@ -36,6 +37,8 @@ std::string TextLines(Session& session, const RenderArgs& args, const std::vecto
     }
     if (args.stats)
         text += StatisticsText(profile, session.workspace().ptLineStart, session.workspace().ptLineEnd);
+    if (args.info)
+        text += TerrainFactsText(session);
     return text;
 }
 
@@ -54,11 +57,13 @@ int Run(const RenderArgs& args)
         outputs.Add(*args.graphImage, EncodeImageFor(session.graph(), *args.graphImage));
     if (args.heightImage)
         outputs.Add(*args.heightImage, EncodeImageFor(session.workspace().bmpHeight, *args.heightImage));
+    const std::optional<std::vector<long double>> metres = session.ProfileMetres();
+    const auto csv = [&] { return metres ? ProfileCsvMetres(profile, *metres) : ProfileCsv(profile); };
     if (args.profileCsv) {
         if (*args.profileCsv == "-")
-            out += ProfileCsv(profile);
+            out += csv();
         else
-            outputs.Add(*args.profileCsv, ProfileCsv(profile));
+            outputs.Add(*args.profileCsv, csv());
     }
     outputs.AddDescriptor(STDOUT_FILENO, "standard output", std::move(out));
     outputs.Commit();

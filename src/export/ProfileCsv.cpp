@@ -4,12 +4,29 @@
 
 namespace velmora {
 
+namespace {
+
+std::string Row(const ProfileSample& s, long double height)
+{
+    return FormatInt(s.index) + ',' + FormatInt(s.at.x) + ',' + FormatInt(s.at.y) + ',' + FormatInt(s.level) + ','
+           + FormatFixed2(height) + '\n';
+}
+
+} // namespace
+
 std::string ProfileCsv(const std::vector<ProfileSample>& samples)
 {
     std::string csv = "index,x,y,level,height\n";
     for (const ProfileSample& s : samples)
-        csv += FormatInt(s.index) + ',' + FormatInt(s.at.x) + ',' + FormatInt(s.at.y) + ',' +
-               FormatInt(s.level) + ',' + FormatFixed2(s.height) + '\n';
+        csv += Row(s, s.height);
+    return csv;
+}
+
+std::string ProfileCsvMetres(const std::vector<ProfileSample>& samples, const std::vector<long double>& metres)
+{
+    std::string csv = "index,x,y,level,height_m\n";
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        csv += Row(samples[i], metres.at(i));
     return csv;
 }
 

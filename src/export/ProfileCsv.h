@@ -11,4 +11,7 @@ namespace velmora {
 // in terrain units with two decimals and '.' whatever the regional settings say; lines end in '\n'.
 std::string ProfileCsv(const std::vector<ProfileSample>& samples);
 
+// The same under Metres: the header says "height_m" and each height is metres[i], two decimals.
+std::string ProfileCsvMetres(const std::vector<ProfileSample>& samples, const std::vector<long double>& metres);
+
 } // namespace velmora

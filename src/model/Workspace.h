@@ -1,10 +1,12 @@
 #pragma once
 
+#include "HeightField.h"
 #include "Image.h"
 #include "Point.h"
 #include "TerrainHeader.h"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 namespace velmora {
@@ -43,6 +45,8 @@ struct Workspace {
     Image bmpRelief;
     Image bmpDisplay;
     TTerrainHeader Header;
+    FieldShape Grid;                           // the last file's grid and sample type
+    std::optional<std::array<float, 3>> Scal;  // a Terragen file's SCAL x, y, z as stated
     Point ptLineStart = kStartLineStart;
     Point ptLineEnd = kStartLineEnd;
     Point ptMarker;

@@ -11,6 +11,15 @@
 
 namespace velmora {
 
+namespace {
+
+std::int64_t MtimeNs(const struct stat& st)
+{
+    return std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+} // namespace
+
 BinaryFile::BinaryFile(const std::string& path, OpenFailure failure) : path_(path)
 {
     // Opened without blocking and checked through the descriptor, never through the path
@@ -20,6 +29,18 @@ BinaryFile::BinaryFile(const std::string& path, OpenFailure failure) : path_(pat
     while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0)
         CannotOpen(failure, std::strerror(errno));
+    CheckRegular(failure);
+}
+
+BinaryFile::BinaryFile(int fd, const std::string& path) : path_(path), fd_(::fcntl(fd, F_DUPFD_CLOEXEC, 0))
+{
+    if (fd_ < 0)
+        CannotOpen(OpenFailure::WithReason, std::strerror(errno));
+    CheckRegular(OpenFailure::WithReason);
+}
+
+void BinaryFile::CheckRegular(OpenFailure failure)
+{
     struct stat st {};
     // A directory or a device would read as nothing or forever.
     const bool statted = ::fstat(fd_, &st) == 0;
@@ -33,6 +54,7 @@ BinaryFile::BinaryFile(const std::string& path, OpenFailure failure) : path_(pat
         CannotOpen(failure, reason);
     }
     size_ = std::uint64_t(st.st_size);
+    mtimeNs_ = MtimeNs(st);
 }
 
 void BinaryFile::CannotOpen(OpenFailure failure, const std::string& reason)
@@ -74,6 +96,17 @@ std::size_t BinaryFile::ReadCachedAt(std::uint64_t offset, void* dest, std::size
         r = ::preadv2(fd_, &io, 1, off_t(offset), RWF_NOWAIT);
     while (r < 0 && errno == EINTR);
     return r > 0 ? std::size_t(r) : 0;
+}
+
+void BinaryFile::ReadsSequential() noexcept
+{
+    (void)::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+bool BinaryFile::ChangedSinceOpen() const noexcept
+{
+    struct stat st {};
+    return ::fstat(fd_, &st) != 0 || std::uint64_t(st.st_size) != size_ || MtimeNs(st) != mtimeNs_;
 }
 
 void BinaryFile::ReadsScattered() noexcept

@@ -95,9 +95,8 @@ std::uint64_t ZeroTailOf(const Layout& layout)
 
 } // namespace
 
-void LoadBitmapFile(Workspace& ws, const std::string& path)
+DecodedPicture DecodeBitmap(BinaryFile& file)
 {
-    BinaryFile file(path, OpenFailure::WithoutReason);
     // An empty file would be an empty picture that draws nothing: an open that shows the old
     // map under the new name. It is refused instead.
     RefuseEmpty(file);
@@ -113,10 +112,17 @@ void LoadBitmapFile(Workspace& ws, const std::string& path)
     if (UncompressedPixelsCutShort(file, layout))
         throw PictureNotValid(kBitmap);
 
-    const DecodedPicture picture = ReadPicture(kBitmap, file, ZeroTailOf(layout));
+    return ReadPicture(kBitmap, file, ZeroTailOf(layout));
+}
+
+void LoadBitmapFile(Workspace& ws, const std::string& path)
+{
+    BinaryFile file(path, OpenFailure::WithoutReason);
+    const DecodedPicture picture = DecodeBitmap(file);
     ws.bmpHeight = StretchPicture(picture, [](const DecodedPicture& p, int sx, int sy) {
         return std::uint8_t(ColorToGrey(PictureColor32(p, sx, sy)));
     });
+    ws.Grid = FieldShape{picture.width, picture.height, SampleType::UInt8};
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "MapFormat.h"
 
 #include "AsciiGrid.h"
+#include "BinaryFile.h"
 #include "Bitmap.h"
 #include "Hgt.h"
 #include "Pgm.h"
@@ -10,6 +11,7 @@
 #include "Raw32.h"
 #include "Terragen.h"
 #include "Tiff.h"
+#include "PictureField.h"
 #include "model/Error.h"
 
 #include <new>
@@ -89,8 +91,11 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
 MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 {
     const PngHeader header = LoadPngFile(ws, path);
+    const bool codes16 = header.bitDepth == 16;
     ws.Header = HeaderOfGrid(header.width, header.height);
-    return MapLevels{SampleScale::Codes, header.bitDepth == 16 ? 65535u : 255u, 0, 0};
+    ws.Grid = FieldShape{header.width, header.height, codes16 ? SampleType::UInt16 : SampleType::UInt8};
+    ws.Scal.reset();
+    return MapLevels{SampleScale::Codes, codes16 ? 65535u : 255u, 0, 0};
 }
 
 } // namespace
@@ -102,23 +107,31 @@ std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
 
 namespace {
 
-std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path)
+std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
 {
     const TMapFormat format = GetMapFormat(path);
+    // Opened first, and kept: the field is read later from the file the map was read from.
+    std::shared_ptr<BinaryFile> file;
+    if (opened && HasFieldReader(format)) {
+        // Terragen and bitmaps keep their fixed "Cannot open file X"; the others give the reason.
+        const bool fixedText = format == TMapFormat::mfTerragen || format == TMapFormat::mfBitmap;
+        file = std::make_shared<BinaryFile>(path, fixedText ? OpenFailure::WithoutReason : OpenFailure::WithReason);
+        *opened = file;
+    }
     switch (format) {
     case TMapFormat::mfTerragen:
-        LoadTerrainFile(ws, path);
+        file ? LoadTerrainFile(ws, *file) : LoadTerrainFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfBitmap:
         LoadBitmapFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfRaw:
-        LoadRawFile(ws, path);
+        file ? LoadRawFile(ws, *file) : LoadRawFile(ws, path);
         return std::nullopt;
     case TMapFormat::mfPng:
         return LoadPngMap(ws, path);
     case TMapFormat::mfRaw16:
-        LoadRaw16File(ws, path);
+        file ? LoadRaw16File(ws, *file) : LoadRaw16File(ws, path);
         return MapLevels{SampleScale::Codes, 65535, 0, 0};
     default:
         break;
@@ -132,14 +145,56 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path)
 
 } // namespace
 
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path)
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
 {
     try {
-        return LoadByFormat(ws, path);
+        return LoadByFormat(ws, path, opened);
     } catch (const std::bad_alloc&) {
         // Every reader allocates before it changes the workspace, so nothing has changed.
         throw Error("Not enough memory to open " + path);
     }
+}
+
+bool HasFieldReader(TMapFormat format)
+{
+    switch (format) {
+    case TMapFormat::mfTerragen:
+    case TMapFormat::mfBitmap:
+    case TMapFormat::mfRaw:
+    case TMapFormat::mfPng:
+    case TMapFormat::mfRaw16:
+        return true;
+    default:
+        return false;
+    }
+}
+
+HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress)
+{
+    HeightField field;
+    switch (format) {
+    case TMapFormat::mfTerragen:
+        field = ReadTerrainField(file, progress);
+        break;
+    case TMapFormat::mfBitmap:
+        field = ReadBitmapField(file.descriptor(), file.path(), progress);
+        break;
+    case TMapFormat::mfRaw:
+        field = ReadRawField(file, progress);
+        break;
+    case TMapFormat::mfPng:
+        field = ReadPngField(file, progress);
+        break;
+    case TMapFormat::mfRaw16:
+        field = ReadRaw16Field(file, progress);
+        break;
+    default:
+        throw Error("The heights of " + file.path() + " cannot be read as a field");
+    }
+    // The field must be the terrain the map shows.
+    if (file.ChangedSinceOpen())
+        throw Error("File " + file.path() + " changed while its heights were read");
+    return field;
 }
 
 } // namespace velmora

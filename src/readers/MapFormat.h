@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ElevationMap.h"
+#include "model/HeightField.h"
 #include "model/Workspace.h"
 
 #include <memory>
@@ -29,9 +30,21 @@ TMapFormat GetMapFormat(const std::string& path);
 // opened and its header checked (Error when refused); none for every other format.
 std::unique_ptr<GridReader> OpenGridFile(const std::string& path);
 
+class BinaryFile;
+
 // Reads the file with the reader its name selects. Throws Error on refusal; the workspace is then
 // unchanged. Returns how the levels stand for the file's samples for every format Velmora adds
-// to Terragen, bitmaps and raw files (none for those three).
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path);
+// to Terragen, bitmaps and raw files (none for those three). When `opened` is given it receives
+// the file still open, so that its height field is read from the same file later whatever becomes
+// of the name.
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path,
+                                     std::shared_ptr<BinaryFile>* opened = nullptr);
+
+// Whether a format's height field can be read (LoadFieldFile): Terragen, bitmaps, raw files, PNG, .r16.
+bool HasFieldReader(TMapFormat format);
+
+// The height field of a file that LoadMapFile opened as `format`. Throws Error when the file
+// no longer holds what the open read (written to since), FieldLoadCancelled when cancelled.
+HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress);
 
 } // namespace velmora

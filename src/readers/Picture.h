@@ -60,4 +60,7 @@ Image StretchPicture(const DecodedPicture& picture, LevelOf&& level)
     return height;
 }
 
+// The whole picture of a bitmap file, checked and decoded as its reader decodes it.
+DecodedPicture DecodeBitmap(BinaryFile& file);
+
 } // namespace velmora

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 
 namespace velmora {
 
@@ -89,6 +91,27 @@ private:
     Image height_;
 };
 
+// The 16-bit grey of one pixel of a 16-bit scanline: the sample itself, or colour through the
+// grey weights.
+std::uint16_t Sample16(const PngHeader& header, const std::uint8_t* bytes, int k)
+{
+    const auto at = [&](int channel, int channels) {
+        const std::uint8_t* p = bytes + 2 * (std::size_t(k) * std::size_t(channels) + std::size_t(channel));
+        return std::uint16_t(p[0] << 8 | p[1]); // big-endian in the file
+    };
+    switch (header.colourType) {
+    case PngColourType::Rgb:
+    case PngColourType::Rgba: {
+        const int channels = header.colourType == PngColourType::Rgb ? 3 : 4;
+        return std::uint16_t(std::nearbyint(at(0, channels) * 0.32L + at(1, channels) * 0.52L + at(2, channels) * 0.16L));
+    }
+    case PngColourType::GreyAlpha:
+        return at(0, 2);
+    default:
+        return at(0, 1);
+    }
+}
+
 } // namespace
 
 PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
@@ -101,6 +124,39 @@ PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums check
     decoder.ForEachScanline([&](const PngScanline& line) { stretched.Take(line, level); });
     ws.bmpHeight = std::move(stretched.image());
     return header;
+}
+
+HeightField ReadPngField(BinaryFile& file, FieldProgress& progress)
+{
+    PngRowDecoder decoder(file);
+    const PngHeader& header = decoder.header();
+    const bool wide = header.bitDepth == 16;
+    HeightField field(FieldShape{header.width, header.height, wide ? SampleType::UInt16 : SampleType::UInt8});
+    const int k = field.step();
+    const PixelLevels level(header, decoder.palette());
+    progress.total = std::uint64_t(header.height);
+    decoder.ForEachScanline([&](const PngScanline& line) {
+        // An interlaced picture brings its rows in passes: the count goes by the furthest row yet.
+        if (std::uint64_t(line.y) + 1 > progress.done)
+            progress.done = std::uint64_t(line.y) + 1;
+        progress.Check();
+        if (line.y % k != 0)
+            return;
+        std::uint8_t* out = field.Row(line.y / k);
+        for (int i = 0; i < line.count; ++i) {
+            const int column = line.first + i * line.step;
+            if (column % k != 0)
+                continue;
+            const int x = column / k;
+            if (wide) {
+                const std::uint16_t v = Sample16(header, line.bytes, i);
+                std::memcpy(out + 2 * std::size_t(x), &v, 2);
+            } else {
+                out[x] = level(line.bytes, i);
+            }
+        }
+    });
+    return field;
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PngRows.h"
+#include "model/HeightField.h"
 #include "model/Workspace.h"
 
 #include <string>
@@ -14,5 +15,9 @@ namespace velmora {
 // Returns the file's header. All or nothing: a refused file throws Error and leaves the
 // workspace exactly as it was.
 PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums = PngChecksums::Check);
+
+// The PNG's height field: 16-bit samples as they are (colour through the grey weights on the
+// whole 16 bits), samples of 8 bits or fewer as their levels. Decodes the whole file once.
+HeightField ReadPngField(BinaryFile& file, FieldProgress& progress);
 
 } // namespace velmora

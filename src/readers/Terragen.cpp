@@ -1,10 +1,12 @@
 #include "Terragen.h"
 
 #include "BinaryFile.h"
+#include "GridField.h"
 #include "PickedRows.h"
 #include "model/Error.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -86,25 +88,76 @@ std::uint64_t ReadTerrainHeader(BinaryFile& file, TTerrainHeader& header)
     return std::uint64_t(altw) + 4;
 }
 
-void LoadTerrainFile(Workspace& ws, const std::string& path)
+namespace {
+
+// The header and data offset of a file whose grid holds points and whose samples all lie in the file.
+std::uint64_t ReadCheckedHeader(BinaryFile& file, TTerrainHeader& header)
 {
-    BinaryFile file(path, OpenFailure::WithoutReason);
     RefuseEmpty(file);
-    // Read-ahead of the header read would fetch megabytes of rows the stretch never picks.
-    file.ReadsScattered();
-    TTerrainHeader header;
     const std::uint64_t dataOffset = ReadTerrainHeader(file, header);
     if (header.XPts == 0 || header.YPts == 0)
-        throw Error("The grid of terrain file " + path + " is empty (" + std::to_string(header.XPts)
+        throw Error("The grid of terrain file " + file.path() + " is empty (" + std::to_string(header.XPts)
                     + " x " + std::to_string(header.YPts) + " points)");
     const std::uint64_t gridBytes = std::uint64_t(header.XPts) * header.YPts * 2;
     if (file.size() < dataOffset + gridBytes)
         throw Truncated(file);
+    return dataOffset;
+}
 
+FieldShape ShapeOf(const TTerrainHeader& header)
+{
+    return FieldShape{header.XPts, header.YPts, SampleType::Int16};
+}
+
+float FloatAt(const std::uint8_t* bytes)
+{
+    const std::uint32_t bits = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16
+                               | std::uint32_t(bytes[3]) << 24;
+    return std::bit_cast<float>(bits);
+}
+
+} // namespace
+
+std::optional<std::array<float, 3>> ReadTerrainScal(BinaryFile& file)
+{
+    // The block and the twelve bytes beyond it that the values of a tag at 121..124 can reach.
+    std::array<std::uint8_t, kTerrainHeaderBlockSize + 12> bytes{};
+    const std::size_t have = file.ReadAt(0, bytes.data(), bytes.size());
+    TerrainHeaderBlock block{};
+    std::copy_n(bytes.begin(), std::min<std::size_t>(have, block.size()), block.begin());
+    const int scal = FindTag(block, "SCAL");
+    // A SCAL the file cuts short states nothing; the file itself opens as it always did.
+    if (scal == 0 || std::size_t(scal) + 12 > have)
+        return std::nullopt;
+    return std::array<float, 3>{FloatAt(&bytes[scal]), FloatAt(&bytes[scal + 4]), FloatAt(&bytes[scal + 8])};
+}
+
+void LoadTerrainFile(Workspace& ws, const std::string& path)
+{
+    BinaryFile file(path, OpenFailure::WithoutReason);
+    LoadTerrainFile(ws, file);
+}
+
+void LoadTerrainFile(Workspace& ws, BinaryFile& file)
+{
+    // Read-ahead of the header read would fetch megabytes of rows the stretch never picks.
+    file.ReadsScattered();
+    TTerrainHeader header;
+    const std::uint64_t dataOffset = ReadCheckedHeader(file, header);
     Image height = ReadElevations(file, header, dataOffset);
+    const std::optional<std::array<float, 3>> scal = ReadTerrainScal(file);
     // Everything is read and checked: only now does the workspace change.
     ws.Header = header;
     ws.bmpHeight = std::move(height);
+    ws.Grid = ShapeOf(header);
+    ws.Scal = scal;
+}
+
+HeightField ReadTerrainField(BinaryFile& file, FieldProgress& progress)
+{
+    TTerrainHeader header;
+    const std::uint64_t dataOffset = ReadCheckedHeader(file, header);
+    return ReadGridField(file, dataOffset, ShapeOf(header), true, progress, Truncated(file).what());
 }
 
 } // namespace velmora

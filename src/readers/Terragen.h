@@ -1,10 +1,12 @@
 #pragma once
 
+#include "model/HeightField.h"
 #include "model/TerrainHeader.h"
 #include "model/Workspace.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +29,17 @@ int FindTag(const TerrainHeaderBlock& block, std::string_view tag);
 // naming the file as truncated, and header is then left as it was.
 std::uint64_t ReadTerrainHeader(BinaryFile& file, TTerrainHeader& header);
 
-// Reads a Terragen height field into ws.Header and ws.bmpHeight (stretched to 257 x 257).
-// All or nothing: a refused file throws Error and leaves the workspace exactly as it was.
+// The SCAL values x, y, z (three little-endian floats after the tag, found in the leading block
+// as the other tags are), or none when the tag is absent or the file ends inside its values.
+std::optional<std::array<float, 3>> ReadTerrainScal(BinaryFile& file);
+
+// Reads a Terragen height field into ws.Header and ws.bmpHeight (stretched to 257 x 257), with
+// ws.Grid and ws.Scal. All or nothing: a refused file throws Error and leaves the workspace
+// exactly as it was.
 void LoadTerrainFile(Workspace& ws, const std::string& path);
+void LoadTerrainFile(Workspace& ws, BinaryFile& file);
+
+// Every elevation sample of the file (within the field's budget), row 0 the top of the map.
+HeightField ReadTerrainField(BinaryFile& file, FieldProgress& progress);
 
 } // namespace velmora

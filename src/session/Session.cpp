@@ -1,10 +1,14 @@
 #include "Session.h"
 
+#include "FieldLoader.h"
+
 #include "model/Elevation.h"
+#include "model/Error.h"
 #include "model/NumberFormat.h"
 #include "model/Rounding.h"
 #include "profile/LineSampling.h"
 #include "profile/Overlay.h"
+#include "readers/BinaryFile.h"
 #include "readers/MapFormat.h"
 #include "shading/Relief.h"
 #include "shading/Water.h"
@@ -22,11 +26,59 @@ std::string FileNameOf(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+const char* FormatName(TMapFormat format)
+{
+    switch (format) {
+    case TMapFormat::mfTerragen:
+        return "Terragen";
+    case TMapFormat::mfBitmap:
+        return "Windows bitmap";
+    case TMapFormat::mfRaw:
+        return "Raw 8-bit";
+    case TMapFormat::mfPng:
+        return "PNG";
+    case TMapFormat::mfRaw16:
+        return "16-bit raw";
+    case TMapFormat::mfHgt:
+        return "SRTM height";
+    case TMapFormat::mfAsciiGrid:
+        return "ESRI ASCII grid";
+    case TMapFormat::mfTiff:
+        return "TIFF";
+    case TMapFormat::mfRaw32:
+        return "32-bit float raw";
+    case TMapFormat::mfPgm:
+        return "PGM";
+    }
+    return "";
+}
+
+// A height shown in metres: two decimals and the unit.
+std::string MetresText(long double metres, char decimalPoint = '.')
+{
+    return FormatFixed2(metres, decimalPoint) + " m";
+}
+
+// The largest code of a field of unsigned codes, plus one: what level 256 would stand for.
+long double CodeRange(SampleType type)
+{
+    return type == SampleType::UInt8 ? 256.0L : 65536.0L;
+}
+
+// The sample value at which level L starts: the high byte with its top bit inverted for signed
+// samples, the value's share of the range for codes.
+long double FirstValueOfLevel(int level, SampleType type)
+{
+    if (type == SampleType::Int16)
+        return level * 256.0L - 32768.0L;
+    return level * CodeRange(type) / 256.0L;
+}
+
 } // namespace
 
 std::array<std::string, 3> ReadoutTexts(const Readout& readout)
 {
-    return {"X: " + FormatInt(readout.x), "Y: " + FormatInt(readout.y), "Z: " + FormatFixed2(readout.z)};
+    return {"X: " + FormatInt(readout.x), "Y: " + FormatInt(readout.y), "Z: " + readout.shownZ};
 }
 
 Session::Session()
@@ -39,9 +91,10 @@ Session::Session()
     DrawGraph();
 }
 
-void Session::Open(const std::string& path)
+void Session::Open(const std::string& path, std::optional<MetresScale> userScale)
 {
-    ShowOpened(path, ReadFor(ReadStart(), path)); // a refused file throws here and leaves everything as it was
+    // A refused file throws here and leaves everything as it was.
+    ShowOpened(path, ReadFor(ReadStart(), path), userScale);
 }
 
 MapRead Session::ReadFor(MapRead start, const std::string& path)
@@ -50,14 +103,29 @@ MapRead Session::ReadFor(MapRead start, const std::string& path)
     Workspace read;
     read.Header = start.Header;
     read.bmpHeight = std::move(start.bmpHeight);
-    LoadMapFile(read, path);
-    return {read.Header, std::move(read.bmpHeight)};
+    std::shared_ptr<BinaryFile> file;
+    LoadMapFile(read, path, &file);
+    return {read.Header, std::move(read.bmpHeight), read.Grid, read.Scal, std::move(file)};
 }
 
-void Session::ShowOpened(const std::string& path, MapRead map)
+void Session::ShowOpened(const std::string& path, MapRead map, std::optional<MetresScale> userScale)
 {
     ws_.Header = map.Header;
     ws_.bmpHeight = std::move(map.bmpHeight);
+    ws_.Grid = map.Grid;
+    ws_.Scal = map.Scal;
+    const TMapFormat format = GetMapFormat(path);
+    loader_.Cancel();
+    file_ = std::move(map.file);
+    format_ = int(format);
+    opened_ = OpenedFile{path, FormatName(format), file_ ? file_->size() : 0, format == TMapFormat::mfTerragen,
+                         format == TMapFormat::mfPng || format == TMapFormat::mfRaw16};
+    field_.reset();
+    fieldState_ = FieldState::None;
+    fieldError_.clear();
+    userScale_ = opened_->terragen ? std::nullopt : userScale;
+    if (!Metres())
+        units_ = Units::Terrain;
     ws_.ReliefFactor = ReliefFactorOf(ws_.Header);
     ApplyRelief(ws_.bmpHeight, ws_.bmpRelief, ws_.ReliefFactor);
     Recompose();
@@ -101,7 +169,8 @@ void Session::MoveDraggedEnd(MouseButton button, Point at)
 
 Readout Session::PointAtMap(Point at)
 {
-    // A header that never came from a terrain file scales positions one to one from now on.
+    // The mouse-over keeps the header's one repair: a header never read from a terrain file
+    // takes 257 x 257 points from now on. The readout itself no longer depends on it.
     if (ws_.Header.XPts == 0) {
         ws_.Header.XPts = kMapSize;
         ws_.Header.YPts = kMapSize;
@@ -109,18 +178,127 @@ Readout Session::PointAtMap(Point at)
     return ReadoutAt(at);
 }
 
+// X and Y name the file sample nearest the position (Round(257 / XPts × X) named neither a map
+// pixel nor a file position). Z is the level's height, or the field's where the unit needs it.
 Readout Session::ReadoutAt(Point at) const
 {
-    const TTerrainHeader& header = ws_.Header;
-    // A zero XPts reads as the 257 that PointAtMap makes of it.
-    const int columns = header.XPts != 0 ? header.XPts : kMapSize;
-    // The readers never leave YPts at 0 alone; were it so, Y would read one to one, not divide by 0.
-    const int rows = header.XPts != 0 && header.YPts != 0 ? header.YPts : kMapSize;
     Readout readout;
-    readout.x = int(RoundHalfEven(kMapSize / static_cast<long double>(columns) * at.x));
-    readout.y = int(RoundHalfEven(kMapSize / static_cast<long double>(rows) * at.y));
-    readout.z = LevelToHeight(header, PixelLevel(ws_.bmpHeight, at.x, at.y));
+    const Point sample = NearestFileSample(ws_.Grid, at);
+    readout.x = sample.x;
+    readout.y = sample.y;
+    readout.z = LevelToHeight(ws_.Header, PixelLevel(ws_.bmpHeight, at.x, at.y));
+    const bool metres = units_ == Units::Metres;
+    if (!metres && !(opened_ && opened_->ownUnits)) {
+        readout.shownZ = FormatFixed2(readout.z);
+        return readout;
+    }
+    const std::optional<int> value = FieldValueAt(at);
+    if (!value)
+        readout.shownZ = "\u2026"; // the field is still loading
+    else if (metres)
+        readout.shownZ = MetresText(Metres()->HeightOf(*value));
+    else
+        readout.shownZ = FormatFixed2(*value);
     return readout;
+}
+
+std::optional<int> Session::FieldValueAt(Point at) const
+{
+    if (!field_)
+        return std::nullopt;
+    const Point sample = NearestFileSample(ws_.Grid, at);
+    const int k = field_->step();
+    // Outside the terrain the nearest sample on its edge answers.
+    const int x = std::clamp(KeptIndex(sample.x, k), 0, field_->width() - 1);
+    const int y = std::clamp(KeptIndex(sample.y, k), 0, field_->height() - 1);
+    return field_->Value(x, y);
+}
+
+std::optional<std::vector<long double>> Session::ProfileMetres() const
+{
+    if (units_ != Units::Metres || !field_)
+        return std::nullopt;
+    const MetresScale metres = *Metres();
+    std::vector<long double> heights;
+    for (const ProfileSample& sample : Profile())
+        heights.push_back(metres.HeightOf(*FieldValueAt(sample.at)));
+    return heights;
+}
+
+void Session::StartFieldLoad()
+{
+    if (!file_)
+        return;
+    field_.reset();
+    fieldState_ = FieldState::Loading;
+    loader_.Start([file = file_, format = TMapFormat(format_)](FieldProgress& progress) {
+        return LoadFieldFile(*file, format, progress);
+    });
+}
+
+bool Session::PollField()
+{
+    std::optional<FieldOutcome> outcome = loader_.TakeFinished();
+    if (!outcome) {
+        // A copy of a session whose load was running: the load stayed with the original.
+        if (fieldState_ == FieldState::Loading && !loader_.Running()) {
+            fieldState_ = FieldState::None;
+            return true;
+        }
+        return false;
+    }
+    field_ = std::move(outcome->field);
+    fieldError_ = outcome->error;
+    fieldState_ = field_ ? FieldState::Loaded : FieldState::Failed;
+    return true;
+}
+
+void Session::LoadField()
+{
+    if (!file_ || fieldState_ == FieldState::Loaded)
+        return;
+    std::optional<FieldOutcome> outcome = loader_.Wait();
+    if (!outcome) {
+        outcome = FieldLoader::RunHere([&](FieldProgress& progress) {
+            return LoadFieldFile(*file_, TMapFormat(format_), progress);
+        });
+    }
+    field_ = std::move(outcome->field);
+    fieldError_ = outcome->error;
+    fieldState_ = field_ ? FieldState::Loaded : FieldState::Failed;
+}
+
+double Session::FieldFraction() const
+{
+    return loader_.Fraction();
+}
+
+std::chrono::steady_clock::duration Session::FieldElapsed() const
+{
+    return loader_.Elapsed();
+}
+
+std::optional<MetresScale> Session::Metres() const
+{
+    if (opened_ && opened_->terragen)
+        return TerragenMetres(ws_.Header, ws_.Scal);
+    return userScale_;
+}
+
+void Session::SetUserScale(std::optional<MetresScale> scale)
+{
+    if (opened_ && opened_->terragen)
+        return;
+    userScale_ = scale;
+    if (!Metres())
+        units_ = Units::Terrain;
+}
+
+void Session::SetUnits(Units units)
+{
+    if (units == Units::Metres && !Metres())
+        throw Error("The heights of this terrain have no metres: give a scale in Terrain Info");
+    units_ = units;
 }
 
 PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& texts)
@@ -205,8 +383,18 @@ std::optional<ProfileSample> Session::SampleAtGraphX(int x) const
     return samples[std::size_t(std::clamp(nearest, 0LL, n - 1))];
 }
 
+long double Session::WaterLineValue() const
+{
+    // Level T + 1 = 256 - W is the first level above water.
+    return FirstValueOfLevel(256 - water_, ws_.Grid.type);
+}
+
 std::string Session::WaterLabel(char decimalPoint) const
 {
+    if (units_ == Units::Metres)
+        return MetresText(Metres()->HeightOf(WaterLineValue()), decimalPoint);
+    if (opened_ && opened_->ownUnits)
+        return FormatFixed2(WaterLineValue(), decimalPoint);
     return FormatFixed2(SliderToHeight(ws_.Header, water_), decimalPoint);
 }
 

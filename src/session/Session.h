@@ -1,11 +1,16 @@
 #pragma once
 
+#include "model/HeightField.h"
+#include "FieldLoader.h"
 #include "model/Image.h"
+#include "model/Metres.h"
 #include "model/Workspace.h"
 #include "profile/LineSampling.h"
 #include "profile/SlopeGraph.h"
 
 #include <array>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,19 +44,41 @@ enum class PositionEdit { Moved, Capped };
 
 // What the status bar shows for a position on the map view.
 struct Readout {
-    int x = 0;
+    int x = 0;         // the file column and row nearest to the position
     int y = 0;
-    float z = 0.0f;
+    float z = 0.0f;    // the height of the level there, in terrain units
+    std::string shownZ; // what follows "Z: ": z with two decimals, or the field's height there
 };
 
-// The three status-bar texts of a readout: "X: %d", "Y: %d", "Z: %f" (two decimals, '.').
+// The three status-bar texts of a readout: "X: %d", "Y: %d", "Z: <shownZ>" ('.' as decimal point).
 std::array<std::string, 3> ReadoutTexts(const Readout& readout);
 
-// What the reader of a file gives the open command: the heights and the header beside them.
+class BinaryFile;
+
+// What the reader of a file gives the open command: the heights and the header beside them,
+// what the file states about its grid and units, and the file itself, kept open for its field.
 struct MapRead {
     TTerrainHeader Header;
     Image bmpHeight;
+    FieldShape Grid;
+    std::optional<std::array<float, 3>> Scal;
+    std::shared_ptr<BinaryFile> file;
 };
+
+// The unit heights are shown in.
+enum class Units { Terrain, Metres };
+
+// What the last open told about its file, beyond the workspace.
+struct OpenedFile {
+    std::string path;
+    std::string formatName; // "Terragen", "Windows bitmap", "Raw 8-bit", "PNG", "16-bit raw"
+    std::uint64_t size = 0;
+    bool terragen = false;
+    bool ownUnits = false;  // shows its heights in its own units, not through the terrain header
+};
+
+// Where the height field of the open file stands.
+enum class FieldState { None, Loading, Loaded, Failed };
 
 // The user's operations over the workspace, each doing its steps in the order the window
 // does them, with no widgets. The window and velmora-render are thin fronts on it.
@@ -69,14 +96,37 @@ public:
     const std::string& caption() const { return caption_; }
 
     // Opens a file: reader by extension, relief factor, relief, water, view, the same line
-    // resampled, graph, caption. Throws Error on refusal and then changes nothing.
-    void Open(const std::string& path);
+    // resampled, graph, caption. Throws Error on refusal and then changes nothing. userScale is
+    // the user's metres for a file that states none. The file's height field is not read here.
+    void Open(const std::string& path, std::optional<MetresScale> userScale = std::nullopt);
     // The open command in two halves, for a window that reads on another thread. ReadFor reads
     // the file as step 2 does, into a copy of what the readers start from, and touches no
     // session; a refused file throws Error. ShowOpened runs the remaining steps in order.
     static MapRead ReadFor(MapRead start, const std::string& path);
-    MapRead ReadStart() const { return {ws_.Header, ws_.bmpHeight}; }
-    void ShowOpened(const std::string& path, MapRead map);
+    MapRead ReadStart() const { return {ws_.Header, ws_.bmpHeight, {}, {}, {}}; }
+    void ShowOpened(const std::string& path, MapRead map, std::optional<MetresScale> userScale = std::nullopt);
+
+    const std::optional<OpenedFile>& openedFile() const { return opened_; }
+
+    // The height field: loaded on another thread from the file the open read (StartFieldLoad,
+    // then PollField until it ends), or here and now (LoadField, which also waits for a
+    // running load). A new open calls a running load off.
+    void StartFieldLoad();
+    bool PollField(); // takes a load that has ended; returns whether it did
+    void LoadField();
+    FieldState fieldState() const { return fieldState_; }
+    const std::string& fieldError() const { return fieldError_; }
+    const HeightField* field() const { return field_.get(); }
+    double FieldFraction() const;
+    std::chrono::steady_clock::duration FieldElapsed() const;
+
+    // The open terrain's metres: a Terragen file's own, or the scale the user gave; none else.
+    std::optional<MetresScale> Metres() const;
+    void SetUserScale(std::optional<MetresScale> scale); // for a file that states no metres
+    const std::optional<MetresScale>& userScale() const { return userScale_; }
+    Units units() const { return units_; }
+    // Throws Error for Metres while the open terrain's metres are unknown.
+    void SetUnits(Units units);
 
     // Mouse on the map view. Press returns false (and does nothing) while a drag runs.
     bool PressOnMap(MouseButton button, Point at);
@@ -85,10 +135,14 @@ public:
     // The mouse is over the map view at `at`: a zero XPts sets XPts and YPts to 257 (they stay
     // so until a terrain file is read), then the readout there.
     Readout PointAtMap(Point at);
-    Readout ReadoutAt(Point at) const; // reads only; a zero XPts reads as 257
+    Readout ReadoutAt(Point at) const; // reads only
 
     // The samples of the current line: where each was read, its level and its height.
     std::vector<ProfileSample> Profile() const { return ProfileSamples(ws_); }
+    // Under Metres with the field loaded: the metres at each sample of Profile(); none else.
+    std::optional<std::vector<long double>> ProfileMetres() const;
+    // The field's value nearest map position `at` (clamped to the terrain), once loaded.
+    std::optional<int> FieldValueAt(Point at) const;
 
     // The `sender` field of `end`'s pair changed; `texts` are the pair's texts. Every text is
     // read before anything changes (the sender, then the pair's Y, then its X): one that is not
@@ -112,8 +166,12 @@ public:
     // none while no line is sampled.
     std::optional<ProfileSample> SampleAtGraphX(int x) const;
 
-    // SliderToHeight of W, formatted as the water label shows it.
+    // The water label: SliderToHeight of W with two decimals; under Metres the water line's
+    // height in metres with " m"; for a format in its own units the height where level
+    // 256 - W starts.
     std::string WaterLabel(char decimalPoint = '.') const;
+    // The height at which the levels under water end, in sample units of the open file.
+    long double WaterLineValue() const;
 
 private:
     void MoveDraggedEnd(MouseButton button, Point at);
@@ -127,6 +185,15 @@ private:
     int water_ = 256;
     bool graphCurrent_ = false; // the graph shows the current line, marker and water
     std::string caption_ = kApplicationTitle;
+    std::optional<OpenedFile> opened_;
+    std::shared_ptr<BinaryFile> file_; // the file the open read, kept open for its field
+    int format_ = 0;                   // the reader that read it
+    FieldLoader loader_; // a copy of the session has no load running
+    std::shared_ptr<const HeightField> field_;
+    FieldState fieldState_ = FieldState::None;
+    std::string fieldError_;
+    std::optional<MetresScale> userScale_;
+    Units units_ = Units::Terrain;
 };
 
 } // namespace velmora

@@ -88,12 +88,12 @@ Outputs Render(const TempDir& dir, const std::string& file, const std::vector<st
     return o;
 }
 
+// The text lines differ: a format outside Terragen's shows its heights in its own units.
 void ExpectSameOutputs(const Outputs& a, const Outputs& b)
 {
     EXPECT_EQ(a.exitCode, 0);
     EXPECT_EQ(a.exitCode, b.exitCode);
     EXPECT_EQ(a.err, b.err);
-    EXPECT_EQ(a.text, b.text);
     EXPECT_EQ(a.profile, b.profile);
     EXPECT_FALSE(a.map.isNull());
     EXPECT_TRUE(a.map == b.map);
@@ -128,8 +128,9 @@ TEST(RenderHeightFormats, Raw16RendersAsTheTerragenFileOfItsSamples)
         const Outputs fromTer = Render(out, ter, options);
         ExpectSameOutputs(fromR16, fromTer);
     }
-    const RunResult run = RunRender({r16});
-    EXPECT_EQ(run.out, "map.r16 - Velmora\nwater: -16.00\n"); // HeightScale 32: 0 - 16
+    // In its own units: the samples nearest the positions, and where the water line's level starts.
+    const RunResult run = RunRender({r16, "--at", "0,0", "--at", "128,77", "--water", "0"});
+    EXPECT_EQ(run.out, "map.r16 - Velmora\nwater: 65536.00\nX: 0  Y: 0  Z: 192.00\nX: 256  Y: 154  Z: 52928.00\n");
 }
 
 // A 16-bit grey PNG reads as the Terragen file of its samples with the header a raw file sets,
@@ -143,10 +144,10 @@ TEST(RenderHeightFormats, PngRendersAsTheTerragenFileOfItsSamples)
         SCOPED_TRACE(options.front() + " " + options[1]);
         ExpectSameOutputs(Render(out, png, options), Render(out, ter, options));
     }
-    // (10, 10) shows sample (12, 12), level 96: (128 - 159) × 256 × 32 / 65536 = -3.875; the
-    // readout scales by 257 / XPts with XPts 300.
+    // (10, 10) shows sample (12, 12): 10 x 299 / 256 = 11.7; its value 96 << 8 | 0xC0 | 12 in
+    // the PNG's own units. W = 256 puts the water line at level 0, value 0.
     const RunResult run = RunRender({png, "--at", "10,10"});
-    EXPECT_EQ(run.out, "map.png - Velmora\nwater: -16.00\nX: 9  Y: 9  Z: -3.88\n");
+    EXPECT_EQ(run.out, "map.png - Velmora\nwater: 0.00\nX: 12  Y: 12  Z: 24780.00\n");
 }
 
 TEST(RenderHeightFormats, SameSamplesAsPngAndR16GiveTheSameHeightImage)

@@ -63,7 +63,7 @@ TEST(RenderText, ReadoutsOnARawFile)
                        "X: 300  Y: 2  Z: 16.00\n");
 }
 
-// Terragen grids scale the position by 257 / XPts; heights come from the header.
+// Positions read as the nearest file column and row; heights come from the header.
 TEST(RenderText, ReadoutsOnTerragenFiles)
 {
     VELMORA_NEED_FIXTURES();
@@ -77,10 +77,10 @@ TEST(RenderText, ReadoutsOnTerragenFiles)
         {"assimp-RealisticTerrain.ter", "10,20", "X: 10  Y: 20  Z: 1.53"},
         {"assimp-RealisticTerrain.ter", "100,50", "X: 100  Y: 50  Z: -2.21"},
         {"assimp-RealisticTerrain.ter", "0,0", "X: 0  Y: 0  Z: 5.91"},
-        // 513 x 513: 257 / 513 x 100 = 50.1.
-        {"assimp-RealisticTerrain_Large.ter", "100,7", "X: 50  Y: 4  Z: "},
-        // 1025 x 1025 from SIZE alone: 257 / 1025 x 100 = 25.07.
-        {"cafu-Island.ter", "100,256", "X: 25  Y: 64  Z: "},
+        // 513 x 513: 100 x 512 / 256 = 200.
+        {"assimp-RealisticTerrain_Large.ter", "100,7", "X: 200  Y: 14  Z: "},
+        // 1025 x 1025 from SIZE alone: 100 x 1024 / 256 = 400; the last row is 1024.
+        {"cafu-Island.ter", "100,256", "X: 400  Y: 1024  Z: "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file + " at " + row.at);

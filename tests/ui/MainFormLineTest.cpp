@@ -357,7 +357,7 @@ private slots:
         QTest::addColumn<QStringList>("panels");
         const QString t257 = Fixture("terragen/assimp-RealisticTerrain.ter");
         const QString t513 = Fixture("terragen/assimp-RealisticTerrain_Large.ter");
-        QTest::newRow("513 terragen") << t513 << QPoint(100, 10) << QStringList{"X: 50", "Y: 5", ""};
+        QTest::newRow("513 terragen") << t513 << QPoint(100, 10) << QStringList{"X: 200", "Y: 20", ""};
         QTest::newRow("257 terragen") << t257 << QPoint(10, 20) << QStringList{"X: 10", "Y: 20", "Z: 1.53"};
         QTest::newRow("raw level 127") << "" << QPoint(127, 0) << QStringList{"X: 127", "Y: 0", "Z: 0.00"};
         QTest::newRow("raw level 128") << "" << QPoint(128, 0) << QStringList{"X: 128", "Y: 0", "Z: 0.13"};
@@ -380,11 +380,11 @@ private slots:
         QCOMPARE(w->panel(3), QString());
     }
 
-    // A 3 x 3 terrain scales positions by 257 / 3 and its height scale 65535 gives five-digit
+    // A terrain 65535 samples wide gives five-digit columns and its height scale 65535 five-digit
     // heights: each panel grows to show its whole text and is never narrower than its width.
     void readoutPanelsShowTheirWholeText()
     {
-        w->open(WriteTerrain(dir, "tiny.ter", 3, 3, 65535, 0, [](int, int) { return 7 * 256 - 32768; }));
+        w->open(WriteTerrain(dir, "wide.ter", 65535, 2, 65535, 0, [](int, int) { return 7 * 256 - 32768; }));
         const int widths[] = {50, 50, 60};
         const auto verifyPanels = [&](const QStringList& texts) {
             for (int i = 0; i < 3; ++i) {
@@ -395,13 +395,13 @@ private slots:
             }
         };
         Hover(w->map(), QPoint(256, 256));
-        verifyPanels({"X: 21931", "Y: 21931", Regional("Z: -30719.53")});
+        verifyPanels({"X: 65534", "Y: 1", Regional("Z: -30719.53")});
         Hover(w->map(), QPoint(0, 1));
-        verifyPanels({"X: 0", "Y: 86", Regional("Z: -30719.53")});
+        verifyPanels({"X: 0", "Y: 0", Regional("Z: -30719.53")});
         QTRY_COMPARE(w->find<QLabel>("sbrMainPanel0")->width(), 50);
     }
 
-    // Before any terrain file the header scales positions one to one.
+    // Before any terrain file positions read one to one, and the readout changes no header.
     void readoutWithoutAFile()
     {
         Window fresh;
@@ -410,7 +410,7 @@ private slots:
         QCOMPARE(fresh.panel(0), QStringLiteral("X: 100"));
         QCOMPARE(fresh.panel(1), QStringLiteral("Y: 7"));
         QCOMPARE(fresh.panel(2), Regional("Z: 0.00"));
-        QCOMPARE(fresh.ws().Header.XPts, 257);
+        QCOMPARE(fresh.ws().Header.XPts, 0);
     }
 };
 

@@ -1,0 +1,60 @@
+#include "GridField.h"
+
+#include "model/Error.h"
+
+#include <bit>
+#include <cstring>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+// Samples are kept in this machine's order; the files store them little-endian.
+void ToNativeOrder(std::uint8_t* bytes, std::size_t count, int bytesPerSample)
+{
+    if constexpr (std::endian::native == std::endian::big) {
+        if (bytesPerSample == 2)
+            for (std::size_t i = 0; i < count; ++i)
+                std::swap(bytes[2 * i], bytes[2 * i + 1]);
+    }
+    (void)bytes, (void)count, (void)bytesPerSample;
+}
+
+} // namespace
+
+HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const FieldShape& shape, bool bottomFirst,
+                          FieldProgress& progress, const std::string& truncated)
+{
+    HeightField field(shape);
+    const int k = field.step();
+    const int bytes = BytesPerSample(shape.type);
+    const std::size_t fileRowBytes = std::size_t(shape.columns) * std::size_t(bytes);
+    progress.total = std::uint64_t(field.height());
+    std::vector<std::uint8_t> row(k == 1 ? 0 : fileRowBytes);
+    file.ReadsSequential();
+    // Kept rows in the order the file holds them, so a cold read runs forward.
+    for (int i = 0; i < field.height(); ++i) {
+        const int y = bottomFirst ? field.height() - 1 - i : i; // the field row
+        const std::int64_t mapRow = std::int64_t(y) * k;
+        const std::int64_t fileRow = bottomFirst ? shape.rows - 1 - mapRow : mapRow;
+        const std::uint64_t offset = dataOffset + std::uint64_t(fileRow) * fileRowBytes;
+        std::uint8_t* out = field.Row(y);
+        if (k == 1) {
+            if (file.ReadAt(offset, out, fileRowBytes) != fileRowBytes)
+                throw Error(truncated);
+        } else {
+            if (file.ReadAt(offset, row.data(), fileRowBytes) != fileRowBytes)
+                throw Error(truncated);
+            const std::size_t stride = std::size_t(k) * std::size_t(bytes);
+            const std::uint8_t* in = row.data();
+            for (int x = 0; x < field.width(); ++x, in += stride, out += bytes)
+                std::memcpy(out, in, std::size_t(bytes));
+        }
+        ToNativeOrder(field.Row(y), std::size_t(field.width()), bytes);
+        progress.Advance();
+    }
+    return field;
+}
+
+} // namespace velmora

@@ -1,0 +1,242 @@
+// Every reader's height field against the samples of small files worked by hand, and the
+// budget's thinning on a large sparse file.
+#include "readers/BinaryFile.h"
+#include "readers/MapFormat.h"
+#include "readers/Terragen.h"
+
+#include "support/ReaderFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <bit>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+void PutFloat(Bytes& b, std::size_t pos, float v)
+{
+    Put32(b, pos, std::bit_cast<std::uint32_t>(v));
+}
+
+// A 3 x 2 Terragen file: file row 0 (the bottom of the map) holds -32768, -1, 7, row 1 holds
+// 100, 32767, -300. ALTW bits 0xFF38 / 0xFF9C (-200 / -100 signed).
+Bytes SmallTerrain(bool withScal)
+{
+    Bytes b;
+    PutText(b, 0, "TERRAGENTERRAIN ");
+    PutText(b, 16, "XPTS");
+    Put16(b, 20, 3);
+    PutText(b, 24, "YPTS");
+    Put16(b, 28, 2);
+    if (withScal) {
+        PutText(b, 32, "SCAL");
+        PutFloat(b, 36, 12.5f);
+        PutFloat(b, 40, 7.25f);
+        PutFloat(b, 44, 19.53125f);
+    } else {
+        PutText(b, 32, "XXXX");
+        b.resize(48);
+    }
+    PutText(b, 48, "ALTW");
+    Put16(b, 52, 0xFF38);
+    Put16(b, 54, 0xFF9C);
+    const int samples[] = {-32768, -1, 7, 100, 32767, -300};
+    for (int i = 0; i < 6; ++i)
+        Put16(b, 56 + 2 * std::size_t(i), samples[i]);
+    PutText(b, b.size(), "EOF ");
+    return b;
+}
+
+std::vector<std::vector<int>> ValuesOf(const HeightField& field)
+{
+    std::vector<std::vector<int>> rows(std::size_t(field.height()));
+    for (int y = 0; y < field.height(); ++y)
+        for (int x = 0; x < field.width(); ++x)
+            rows[std::size_t(y)].push_back(field.Value(x, y));
+    return rows;
+}
+
+std::shared_ptr<BinaryFile> Opened(Workspace& ws, const std::string& path)
+{
+    std::shared_ptr<BinaryFile> file;
+    LoadMapFile(ws, path, &file);
+    EXPECT_TRUE(file);
+    return file;
+}
+
+// Opens the file as the open command does and reads its field.
+HeightField FieldOf(const std::string& path, Workspace& ws)
+{
+    const std::shared_ptr<BinaryFile> file = Opened(ws, path);
+    FieldProgress progress;
+    HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
+    EXPECT_EQ(progress.done.load(), std::uint64_t(field.height()));
+    EXPECT_EQ(progress.total.load(), std::uint64_t(field.height()));
+    EXPECT_EQ(field.shape(), ws.Grid);
+    return field;
+}
+
+} // namespace
+
+TEST(TerrainField, SamplesFlippedToTheMapAndScalAsStated)
+{
+    const TempDir dir("field");
+    for (const bool withScal : {true, false}) {
+        SCOPED_TRACE(withScal ? "with SCAL" : "without SCAL");
+        Workspace ws;
+        const HeightField field = FieldOf(dir.Write("small.ter", SmallTerrain(withScal)), ws);
+        EXPECT_EQ(field.type(), SampleType::Int16);
+        EXPECT_EQ(field.step(), 1);
+        EXPECT_EQ(ValuesOf(field), (std::vector<std::vector<int>>{{100, 32767, -300}, {-32768, -1, 7}}));
+        // The header keeps the unsigned reading of the ALTW bits.
+        EXPECT_EQ(ws.Header.HeightScale, 0xFF38);
+        EXPECT_EQ(ws.Header.BaseHeight, 0xFF9C);
+        if (withScal)
+            EXPECT_EQ(ws.Scal, (std::array<float, 3>{12.5f, 7.25f, 19.53125f}));
+        else
+            EXPECT_FALSE(ws.Scal);
+    }
+}
+
+TEST(TerrainField, ScalCutShortByTheFileStatesNothing)
+{
+    const TempDir dir("field");
+    Bytes b(124, 0);
+    PutText(b, 0, "TERRAGENTERRAIN ");
+    PutText(b, 116, "SCAL");
+    PutFloat(b, 120, 5.0f);
+    BinaryFile file(dir.Write("cut.ter", b));
+    EXPECT_FALSE(ReadTerrainScal(file));
+    PutFloat(b, 124, 6.0f);
+    PutFloat(b, 128, 7.0f); // values past the 128-byte block come from the file
+    BinaryFile whole(dir.Write("whole.ter", b));
+    EXPECT_EQ(ReadTerrainScal(whole), (std::array<float, 3>{5, 6, 7}));
+}
+
+TEST(GridFields, EachFormatsFieldEqualsItsSamples)
+{
+    const TempDir dir("field");
+    // .r16: 3 x 3 unsigned little-endian, top row first.
+    Bytes r16;
+    const int r16Samples[] = {0, 1, 65535, 256, 257, 40000, 9, 8, 7};
+    for (int i = 0; i < 9; ++i)
+        Put16(r16, 2 * std::size_t(i), r16Samples[i]);
+    Workspace ws;
+    HeightField field = FieldOf(dir.Write("small.r16", r16), ws);
+    EXPECT_EQ(field.type(), SampleType::UInt16);
+    EXPECT_EQ(ValuesOf(field), (std::vector<std::vector<int>>{{0, 1, 65535}, {256, 257, 40000}, {9, 8, 7}}));
+
+    // Raw: 257 x 257 bytes, as they are.
+    Bytes raw(257 * 257 + 10);
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = std::uint8_t(i * 7);
+    field = FieldOf(dir.Write("map.raw", raw), ws);
+    EXPECT_EQ(field.type(), SampleType::UInt8);
+    ASSERT_EQ(field.width(), 257);
+    EXPECT_EQ(field.Value(0, 0), 0);
+    EXPECT_EQ(field.Value(3, 1), std::uint8_t((257 + 3) * 7));
+    EXPECT_EQ(field.Value(256, 256), std::uint8_t((257 * 257 - 1) * 7));
+}
+
+TEST(PictureFields, GreyLevelsAndSixteenBitSamples)
+{
+    const TempDir dir("field");
+    QImage colour(2, 1, QImage::Format_RGB32);
+    colour.setPixel(0, 0, qRgb(255, 0, 0)); // pure red is level 82
+    colour.setPixel(1, 0, qRgb(0, 0, 255)); // pure blue 41
+    const std::string bmp = dir.file("colour.bmp");
+    ASSERT_TRUE(colour.save(QString::fromStdString(bmp), "BMP"));
+    Workspace ws;
+    HeightField field = FieldOf(bmp, ws);
+    EXPECT_EQ(field.type(), SampleType::UInt8);
+    EXPECT_EQ(ValuesOf(field), (std::vector<std::vector<int>>{{82, 41}}));
+
+    QImage grey16(2, 2, QImage::Format_Grayscale16);
+    const quint16 samples[2][2] = {{0, 65535}, {258, 40000}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x)
+            reinterpret_cast<quint16*>(grey16.scanLine(y))[x] = samples[y][x];
+    const std::string png = dir.file("grey16.png");
+    ASSERT_TRUE(grey16.save(QString::fromStdString(png), "PNG"));
+    field = FieldOf(png, ws);
+    EXPECT_EQ(field.type(), SampleType::UInt16);
+    EXPECT_EQ(ValuesOf(field), (std::vector<std::vector<int>>{{0, 65535}, {258, 40000}}));
+
+    const std::string png8 = dir.file("colour.png");
+    ASSERT_TRUE(colour.save(QString::fromStdString(png8), "PNG"));
+    field = FieldOf(png8, ws);
+    EXPECT_EQ(field.type(), SampleType::UInt8);
+    EXPECT_EQ(ValuesOf(field), (std::vector<std::vector<int>>{{82, 41}}));
+}
+
+TEST(TerrainField, LargeSparseFileKeepsEveryKthSampleWithinTheBudget)
+{
+    // 16385² samples would be 512 MiB; the field keeps every 2nd of every 2nd row, 8193².
+    constexpr int n = 16385;
+    const TempDir dir("field");
+    Bytes head;
+    PutText(head, 0, "TERRAGENTERRAIN ");
+    PutText(head, 16, "XPTS");
+    Put16(head, 20, n);
+    PutText(head, 24, "YPTS");
+    Put16(head, 28, n);
+    PutText(head, 32, "ALTW");
+    Put16(head, 36, 1);
+    Put16(head, 38, 0);
+    const std::string path = dir.Write("huge.ter", head);
+    const std::uint64_t dataOffset = 40;
+    const auto put = [&](int column, int fileRow, std::int16_t value) {
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        const off_t at = off_t(dataOffset + 2 * (std::uint64_t(fileRow) * n + std::uint64_t(column)));
+        ASSERT_EQ(::pwrite(fd, &value, 2, at), 2);
+        ::close(fd);
+    };
+    // The file ends with its last sample; everything unwritten is a hole.
+    put(n - 1, n - 1, 0);
+    put(16384, n - 1, 1111);       // map row 0, kept column 8192
+    put(2, 0, -2222);              // map row 16384 (kept row 8192), kept column 1
+    put(3, 0, 3333);               // not kept
+    put(0, n - 1 - 2, 4444);       // map row 2: kept row 1
+    put(0, n - 1 - 1, 5555);       // map row 1: not kept
+
+    Workspace ws;
+    const HeightField field = FieldOf(path, ws);
+    EXPECT_EQ(field.step(), 2);
+    EXPECT_EQ(field.width(), 8193);
+    EXPECT_EQ(field.height(), 8193);
+    EXPECT_EQ(field.Value(8192, 0), 1111);
+    EXPECT_EQ(field.Value(1, 8192), -2222);
+    EXPECT_EQ(field.Value(2, 8192), 0);
+    EXPECT_EQ(field.Value(0, 1), 4444);
+}
+
+TEST(FieldLoad, CancelledBeforeTheFirstRowAndChangedFile)
+{
+    const TempDir dir("field");
+    const std::string path = dir.Write("small.ter", SmallTerrain(true));
+    Workspace ws;
+    const std::shared_ptr<BinaryFile> file = Opened(ws, path);
+    FieldProgress cancelled;
+    cancelled.cancelled = true;
+    EXPECT_THROW(LoadFieldFile(*file, TMapFormat::mfTerragen, cancelled), FieldLoadCancelled);
+
+    // Deleted after the open: the field is still the file the map was read from.
+    std::filesystem::remove(path);
+    FieldProgress progress;
+    EXPECT_EQ(LoadFieldFile(*file, TMapFormat::mfTerragen, progress).Value(1, 0), 32767);
+
+    const std::string again = dir.Write("again.ter", SmallTerrain(true));
+    const std::shared_ptr<BinaryFile> opened = Opened(ws, again);
+    Bytes longer = SmallTerrain(true);
+    longer.push_back(0);
+    WriteFileBytes(again, std::string_view(reinterpret_cast<const char*>(longer.data()), longer.size()));
+    EXPECT_EQ(ErrorMessage([&] { LoadFieldFile(*opened, TMapFormat::mfTerragen, progress); }),
+              "File " + again + " changed while its heights were read");
+}
