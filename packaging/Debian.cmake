@@ -75,14 +75,14 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # No homepage: CPack leaves the field out when this is empty.
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "terrain height map viewer with relief shading and profiles")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Velmora opens a terrain height map (Terragen .ter, SRTM .hgt, ESRI ASCII grid,
- TIFF, PNG, PGM, Windows bitmap, 8-bit, 16-bit or float raw) and shows it with
- relief shading and a water tint below an adjustable level. A line laid across
- the map with the mouse or typed in gives the height profile under it, with a
- movable marker and readouts in terrain units.
- .
- velmora-render draws the same map, slope graph and readouts without a window,
- writes the profile as CSV, and makes thumbnails of height maps for file
- managers.")
+# The body under the summary line; CPack indents it and marks the empty line as Debian wants.
+set(CPACK_PACKAGE_DESCRIPTION "Velmora opens a terrain height map (Terragen .ter, SRTM .hgt, ESRI ASCII grid,
+TIFF, PNG, PGM, Windows bitmap, 8-bit, 16-bit or float raw) and shows it with
+relief shading and a water tint below an adjustable level. A line laid across
+the map with the mouse or typed in gives the height profile under it, with a
+movable marker and readouts in terrain units.
+
+velmora-render draws the same map, slope graph and readouts without a window,
+writes the profile as CSV, and makes thumbnails of height maps for file
+managers.")
 include(CPack)

@@ -40,7 +40,7 @@ done
 
 step "lintian"
 # Errors fail; warnings and the rest are shown for the record.
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 step "unpacked into a throw-away root"
 root=$work/root
@@ -55,7 +55,8 @@ doc=$root/usr/share/doc/velmora
 [[ -f $doc/changelog.Debian.gz ]] || fail "no changelog.Debian.gz"
 # The licence text in the copyright file is LICENSE's, line for line, after its title.
 grep -qx 'License: MIT' "$doc/copyright" || fail "the copyright file names no MIT licence"
-sed -n '/^License: MIT$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/license-text"
+# The text is the paragraph after the last "License: MIT" line (the first names the files' licence).
+tac "$doc/copyright" | sed '/^License: MIT$/q' | tac | tail -n +2 | sed 's/^ //; s/^\.$//' >"$work/license-text"
 diff <(tail -n +3 "$license") "$work/license-text" || fail "the copyright file's licence differs from LICENSE"
 
 "$(dirname "$0")/check-files.sh" "$root/usr" "$mime_type_of" "$fixtures" "$app_id"

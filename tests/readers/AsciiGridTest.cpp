@@ -125,7 +125,12 @@ TEST(AsciiGridFile, LongWordsAndWordsAcrossChunks)
     const auto grid = OpenAsciiGridFile(dir.Write("chunks.asc", text));
     ExpectSamples(AllSamples(*grid), {1, 12.25});
 
-    const std::string longer = std::string(kHeader).replace(6, 1, "1").replace(14, 1, "1") + std::string(5000, '7');
+    // The header with one column and one row; characters set one by one, as gcc 12 at -O3 warns
+    // falsely (-Wrestrict) about replace() on a copy.
+    std::string longer = kHeader;
+    longer[6] = '1';
+    longer[14] = '1';
+    longer += std::string(5000, '7');
     const std::string path = dir.Write("long.asc", longer);
     Workspace ws = FilledWorkspace();
     const std::string message = ErrorMessage([&] { LoadMapFile(ws, path); });

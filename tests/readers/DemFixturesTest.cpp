@@ -6,6 +6,7 @@
 #include "readers/MapFormat.h"
 
 #include "GridSamples.h"
+#include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@ const Fixture kFixtures[] = {
 
 TEST(DemFixtures, SamplesAgreeWithGdal)
 {
+    VELMORA_NEED_FIXTURES();
     for (const Fixture& f : kFixtures) {
         SCOPED_TRACE(f.file);
         const std::string path = std::string(VELMORA_FIXTURES_DIR) + "/dem/" + f.file;
@@ -116,6 +118,7 @@ TEST(DemFixtures, SamplesAgreeWithGdal)
 // A tile's spacing in metres from its name: 3 arc-seconds north-south, less east-west.
 TEST(DemFixtures, SrtmTilesStateMetresAndSpacing)
 {
+    VELMORA_NEED_FIXTURES();
     const std::unique_ptr<GridReader> grid = OpenGridFile(std::string(VELMORA_FIXTURES_DIR) + "/dem/hgt/N44W072.hgt");
     EXPECT_TRUE(grid->facts().metres);
     EXPECT_NEAR(grid->facts().spacingY, 92.66256686127744, 1e-9);

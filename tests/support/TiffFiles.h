@@ -27,7 +27,9 @@ struct TiffSpec {
     std::uint32_t rowsPerStrip = 1;
     std::uint16_t compression = COMPRESSION_NONE;
     std::uint16_t predictor = 0;
-    std::string noData = ""; // GDAL's tag 42113 when not empty
+    // GDAL's tag 42113 when not empty. A plain pointer: gcc 12 at -O3 takes a std::string member
+    // of a designated-initializer table for uninitialised (-Wmaybe-uninitialized).
+    const char* noData = "";
     bool bigEndian = false;
 };
 
@@ -55,8 +57,8 @@ inline void WriteTiff(const std::string& path, const TiffSpec& spec,
         std::vector<std::uint16_t> map(std::size_t(1) << spec.bits, 0);
         TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
     }
-    if (!spec.noData.empty())
-        TIFFSetField(tif, 42113, spec.noData.c_str());
+    if (*spec.noData)
+        TIFFSetField(tif, 42113, spec.noData);
 
     const std::size_t bytes = (spec.bits + 7) / 8;
     const int planes = spec.planar == PLANARCONFIG_SEPARATE ? spec.samples : 1;
