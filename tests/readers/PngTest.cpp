@@ -294,7 +294,8 @@ TEST(LoadPngFile, RefusalsNameTheFileAndKeepTheWorkspace)
         EXPECT_TRUE(Snapshot(ws) == before);
     }
     Workspace ws = FilledWorkspace();
-    EXPECT_EQ(ErrorMessage([&] { LoadPngFile(ws, dir.file("missing.png")); }), "Cannot open file " + dir.file("missing.png"));
+    EXPECT_EQ(ErrorMessage([&] { LoadPngFile(ws, dir.file("missing.png")); }),
+              "Cannot open file " + dir.file("missing.png") + ": No such file or directory");
 }
 
 // A real file cut after each of its chunks: whatever whole chunks remain, it is refused as

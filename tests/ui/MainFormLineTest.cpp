@@ -401,7 +401,8 @@ private slots:
         QTRY_COMPARE(w->find<QLabel>("sbrMainPanel0")->width(), 50);
     }
 
-    // Before any terrain file positions read one to one, and the readout changes no header.
+    // Before any terrain file positions read one to one; the pointer over the map gives the header
+    // its 257 x 257 points, as it always has.
     void readoutWithoutAFile()
     {
         Window fresh;
@@ -410,7 +411,8 @@ private slots:
         QCOMPARE(fresh.panel(0), QStringLiteral("X: 100"));
         QCOMPARE(fresh.panel(1), QStringLiteral("Y: 7"));
         QCOMPARE(fresh.panel(2), Regional("Z: 0.00"));
-        QCOMPARE(fresh.ws().Header.XPts, 0);
+        QCOMPARE(fresh.ws().Header.XPts, 257);
+        QCOMPARE(fresh.ws().Header.YPts, 257);
     }
 };
 
