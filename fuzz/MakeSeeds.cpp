@@ -155,8 +155,8 @@ int main(int argc, char** argv)
         written += 2;
     }
 
-    using velmora::test::TiffSpec;
-    const std::pair<const char*, TiffSpec> tiffs[] = {
+    using velmora::test::TiffLayout;
+    const std::pair<const char*, TiffLayout> tiffs[] = {
         {"u8.tif", {.width = 17, .height = 9}},
         {"u16-big-endian.tif", {.width = 9, .height = 17, .bits = 16, .bigEndian = true}},
         {"i16-nodata.tif", {.width = 17, .height = 9, .bits = 16, .format = SAMPLEFORMAT_INT, .rowsPerStrip = 4, .noData = "-32768"}},
@@ -166,10 +166,10 @@ int main(int argc, char** argv)
                              .compression = COMPRESSION_ADOBE_DEFLATE, .predictor = PREDICTOR_HORIZONTAL}},
         {"rgb.tif", {.width = 4, .height = 4, .samples = 3, .photometric = PHOTOMETRIC_RGB}},
     };
-    for (const auto& [name, spec] : tiffs) {
+    for (const auto& [name, layout] : tiffs) {
         const fs::path path = out / "tiff" / name;
         fs::create_directories(path.parent_path());
-        velmora::test::WriteTiff(path.string(), spec,
+        velmora::test::WriteTiff(path.string(), layout,
                                  [](std::uint32_t x, std::uint32_t y, int s) { return double((x * 37 + y * 11 + std::uint32_t(s)) % 250); });
         WriteOpen(out, name, Read(path));
         written += 2;

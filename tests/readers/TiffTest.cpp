@@ -34,7 +34,7 @@ TEST(TiffFile, SmallImagesByHand)
 {
     struct Row {
         const char* what;
-        TiffSpec spec;
+        TiffLayout layout;
         std::vector<double> samples;
         std::vector<double> field;
         std::vector<Pixel> pixels; // map columns 0..85 take column 0, 86..170 column 1; rows 0..127 the top row
@@ -84,7 +84,7 @@ TEST(TiffFile, SmallImagesByHand)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.file("map.tif");
-        WriteTiff(path, row.spec, Samples(row.samples));
+        WriteTiff(path, row.layout, Samples(row.samples));
         const auto grid = OpenTiffFile(path);
         EXPECT_EQ(grid->facts().sampleType, row.sampleType);
         ExpectSamples(AllSamples(*grid), row.field);
@@ -109,29 +109,29 @@ TEST(TiffFile, TilesAndStripsGiveTheSameSamples)
             expected.push_back(sample(x, y, 0));
     struct Row {
         const char* what;
-        TiffSpec spec;
+        TiffLayout layout;
     };
-    const TiffSpec base{.width = 40, .height = 35, .bits = 32, .format = SAMPLEFORMAT_IEEEFP};
+    const TiffLayout base{.width = 40, .height = 35, .bits = 32, .format = SAMPLEFORMAT_IEEEFP};
     auto with = [&](auto change) {
-        TiffSpec s = base;
+        TiffLayout s = base;
         change(s);
         return s;
     };
     const Row rows[] = {
         {"one row a strip", base},
-        {"all rows one strip", with([](TiffSpec& s) { s.rowsPerStrip = 35; })},
-        {"strips of 8, LZW", with([](TiffSpec& s) { s.rowsPerStrip = 8; s.compression = COMPRESSION_LZW; })},
-        {"tiles", with([](TiffSpec& s) { s.tileWidth = s.tileHeight = 16; })},
+        {"all rows one strip", with([](TiffLayout& s) { s.rowsPerStrip = 35; })},
+        {"strips of 8, LZW", with([](TiffLayout& s) { s.rowsPerStrip = 8; s.compression = COMPRESSION_LZW; })},
+        {"tiles", with([](TiffLayout& s) { s.tileWidth = s.tileHeight = 16; })},
         {"tiles, deflate, big-endian",
-         with([](TiffSpec& s) { s.tileWidth = s.tileHeight = 16; s.compression = COMPRESSION_ADOBE_DEFLATE; s.bigEndian = true; })},
+         with([](TiffLayout& s) { s.tileWidth = s.tileHeight = 16; s.compression = COMPRESSION_ADOBE_DEFLATE; s.bigEndian = true; })},
         {"tiles of 32 x 16, packbits",
-         with([](TiffSpec& s) { s.tileWidth = 32; s.tileHeight = 16; s.compression = COMPRESSION_PACKBITS; })},
+         with([](TiffLayout& s) { s.tileWidth = 32; s.tileHeight = 16; s.compression = COMPRESSION_PACKBITS; })},
     };
     TempDir dir;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.file("map.tiff");
-        WriteTiff(path, row.spec, sample);
+        WriteTiff(path, row.layout, sample);
         ExpectSamples(AllSamples(*OpenTiffFile(path)), expected);
         // Only some rows, as the map asks for them.
         const auto grid = OpenTiffFile(path);
@@ -151,7 +151,7 @@ TEST(TiffFile, OtherLayoutsAreRefusedNamingWhatTheyHold)
     const std::string oneSample = "; heights are read from 8- or 16-bit unsigned, 16- or 32-bit signed or 32-bit float ones";
     struct Row {
         const char* what;
-        TiffSpec spec;
+        TiffLayout layout;
         std::string says; // after "TIFF file <path> "
     };
     const Row rows[] = {
@@ -173,7 +173,7 @@ TEST(TiffFile, OtherLayoutsAreRefusedNamingWhatTheyHold)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.file("bad.tif");
-        WriteTiff(path, row.spec, ramp);
+        WriteTiff(path, row.layout, ramp);
         Workspace ws = FilledWorkspace();
         const Snapshot before(ws);
         testing::internal::CaptureStderr();

@@ -14,7 +14,7 @@
 
 namespace velmora::test {
 
-struct TiffSpec {
+struct TiffLayout {
     std::uint32_t width = 1;
     std::uint32_t height = 1;
     std::uint16_t bits = 8;
@@ -34,69 +34,69 @@ struct TiffSpec {
 };
 
 // Writes the image; sample(x, y, s) gives sample s of pixel (x, y), converted to the type.
-inline void WriteTiff(const std::string& path, const TiffSpec& spec,
+inline void WriteTiff(const std::string& path, const TiffLayout& layout,
                       const std::function<double(std::uint32_t, std::uint32_t, int)>& sample)
 {
-    TIFF* tif = TIFFOpen(path.c_str(), spec.bigEndian ? "wb" : "wl");
+    TIFF* tif = TIFFOpen(path.c_str(), layout.bigEndian ? "wb" : "wl");
     if (!tif)
         throw std::runtime_error("cannot write " + path);
     static const TIFFFieldInfo kNoDataField = {42113, -1, -1, TIFF_ASCII, FIELD_CUSTOM, 1, 0,
                                                const_cast<char*>("GDALNoDataValue")};
     TIFFMergeFieldInfo(tif, &kNoDataField, 1);
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, spec.width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, spec.height);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, spec.bits);
-    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, spec.format);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spec.samples);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, spec.planar);
-    TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
-    if (spec.predictor)
-        TIFFSetField(tif, TIFFTAG_PREDICTOR, spec.predictor);
-    if (spec.photometric == PHOTOMETRIC_PALETTE) {
-        std::vector<std::uint16_t> map(std::size_t(1) << spec.bits, 0);
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, layout.width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, layout.height);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, layout.format);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, layout.planar);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, layout.compression);
+    if (layout.predictor)
+        TIFFSetField(tif, TIFFTAG_PREDICTOR, layout.predictor);
+    if (layout.photometric == PHOTOMETRIC_PALETTE) {
+        std::vector<std::uint16_t> map(std::size_t(1) << layout.bits, 0);
         TIFFSetField(tif, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
     }
-    if (*spec.noData)
-        TIFFSetField(tif, 42113, spec.noData);
+    if (*layout.noData)
+        TIFFSetField(tif, 42113, layout.noData);
 
-    const std::size_t bytes = (spec.bits + 7) / 8;
-    const int planes = spec.planar == PLANARCONFIG_SEPARATE ? spec.samples : 1;
-    const int perPixel = spec.planar == PLANARCONFIG_SEPARATE ? 1 : spec.samples;
+    const std::size_t bytes = (layout.bits + 7) / 8;
+    const int planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
+    const int perPixel = layout.planar == PLANARCONFIG_SEPARATE ? 1 : layout.samples;
     auto put = [&](std::uint8_t* out, std::uint32_t x, std::uint32_t y, int s) {
         const double v = sample(x, y, s);
-        if (spec.format == SAMPLEFORMAT_IEEEFP && spec.bits == 32) {
+        if (layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 32) {
             const float f = float(v);
             std::memcpy(out, &f, 4);
-        } else if (spec.format == SAMPLEFORMAT_IEEEFP) {
+        } else if (layout.format == SAMPLEFORMAT_IEEEFP) {
             std::memcpy(out, &v, 8);
-        } else if (spec.bits < 8) {
+        } else if (layout.bits < 8) {
             out[0] = std::uint8_t(v); // the tests' sub-byte images are refused before any sample counts
         } else {
             const auto i = std::int64_t(v);
             std::memcpy(out, &i, bytes); // the host is little-endian; libtiff swaps for "wb"
         }
     };
-    if (spec.tileWidth) {
-        TIFFSetField(tif, TIFFTAG_TILEWIDTH, spec.tileWidth);
-        TIFFSetField(tif, TIFFTAG_TILELENGTH, spec.tileHeight);
+    if (layout.tileWidth) {
+        TIFFSetField(tif, TIFFTAG_TILEWIDTH, layout.tileWidth);
+        TIFFSetField(tif, TIFFTAG_TILELENGTH, layout.tileHeight);
         std::vector<std::uint8_t> tile(std::size_t(TIFFTileSize(tif)));
         for (int plane = 0; plane < planes; ++plane)
-            for (std::uint32_t ty = 0; ty < spec.height; ty += spec.tileHeight)
-                for (std::uint32_t tx = 0; tx < spec.width; tx += spec.tileWidth) {
+            for (std::uint32_t ty = 0; ty < layout.height; ty += layout.tileHeight)
+                for (std::uint32_t tx = 0; tx < layout.width; tx += layout.tileWidth) {
                     std::fill(tile.begin(), tile.end(), 0);
-                    for (std::uint32_t r = 0; r < spec.tileHeight && ty + r < spec.height; ++r)
-                        for (std::uint32_t c = 0; c < spec.tileWidth && tx + c < spec.width; ++c)
+                    for (std::uint32_t r = 0; r < layout.tileHeight && ty + r < layout.height; ++r)
+                        for (std::uint32_t c = 0; c < layout.tileWidth && tx + c < layout.width; ++c)
                             for (int s = 0; s < perPixel; ++s)
-                                put(&tile[((r * spec.tileWidth + c) * perPixel + s) * bytes], tx + c, ty + r, plane + s);
+                                put(&tile[((r * layout.tileWidth + c) * perPixel + s) * bytes], tx + c, ty + r, plane + s);
                     TIFFWriteTile(tif, tile.data(), tx, ty, 0, std::uint16_t(plane));
                 }
     } else {
-        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, spec.rowsPerStrip);
+        TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, layout.rowsPerStrip);
         std::vector<std::uint8_t> line(std::size_t(TIFFScanlineSize(tif)));
         for (int plane = 0; plane < planes; ++plane)
-            for (std::uint32_t y = 0; y < spec.height; ++y) {
-                for (std::uint32_t x = 0; x < spec.width; ++x)
+            for (std::uint32_t y = 0; y < layout.height; ++y) {
+                for (std::uint32_t x = 0; x < layout.width; ++x)
                     for (int s = 0; s < perPixel; ++s)
                         put(&line[(x * perPixel + s) * bytes], x, y, plane + s);
                 TIFFWriteScanline(tif, line.data(), y, std::uint16_t(plane));
