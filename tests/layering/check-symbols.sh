@@ -6,10 +6,12 @@ set -eu
 module=$1
 shift
 
-# The defined code and data symbols of a binary's full symbol table that are ours.
+# The defined code and data symbols of a binary's full symbol table that are ours. Type
+# descriptors the compiler emits wherever a type is used (the undefined-behaviour sanitizer
+# makes them for the table's function types on both sides) are no code of ours and do not count.
 ours() {
     nm -C --defined-only "$1" | awk '$2 ~ /^[TtWwDdBbRrVv]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
-        grep 'velmora::' | sort -u
+        grep 'velmora::' | grep -v '^typeinfo \(name \)\?for ' | sort -u
 }
 
 tmp=$(mktemp -d)

@@ -68,8 +68,10 @@ inline void WriteTiff(const std::string& path, const TiffLayout& layout,
         if (layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 32) {
             const float f = float(v);
             std::memcpy(out, &f, 4);
-        } else if (layout.format == SAMPLEFORMAT_IEEEFP) {
+        } else if (layout.format == SAMPLEFORMAT_IEEEFP && layout.bits == 64) {
             std::memcpy(out, &v, 8);
+        } else if (layout.format == SAMPLEFORMAT_IEEEFP) {
+            std::memset(out, 0, bytes); // other float widths are refused before any sample counts
         } else if (layout.bits < 8) {
             out[0] = std::uint8_t(v); // the tests' sub-byte images are refused before any sample counts
         } else {
