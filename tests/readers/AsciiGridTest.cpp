@@ -18,14 +18,11 @@ constexpr char kHeader[] = "ncols 3\nnrows 2\nxllcorner 0\nyllcorner 0\ncellsize
 TEST(AsciiGridFile, SmallGridsByHand)
 {
     const double nan = kNoData;
-    struct Pixel {
-        int x, y, level;
-    };
     struct Row {
         const char* what;
         std::string text;
         std::vector<double> field;
-        std::vector<Pixel> pixels;
+        std::vector<MapPixel> pixels;
         double cellX, cellY;
     };
     // 3 x 2 grids: map columns 0..85 take column 0, 86..170 column 1, the rest column 2;
@@ -60,11 +57,7 @@ TEST(AsciiGridFile, SmallGridsByHand)
         EXPECT_FALSE(grid->facts().metres);
         ExpectSamples(AllSamples(*grid), row.field);
 
-        Workspace ws = FilledWorkspace();
-        const std::optional<MapLevels> levels = LoadMapFile(ws, path);
-        for (const Pixel& p : row.pixels)
-            EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
-        EXPECT_EQ(ws.Header, (TTerrainHeader{1, 3, 2, 32, 0}));
+        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, TTerrainHeader{1, 3, 2, 32, 0});
         ASSERT_TRUE(levels);
         EXPECT_EQ(levels->scale, SampleScale::Heights);
     }

@@ -1,14 +1,18 @@
 #pragma once
 
 // Every sample of a grid as its reader hands it on, row after row, for comparing with
-// hand-worked values (NaN for no-data).
+// hand-worked values (NaN for no-data); and the map the open command makes of the same file.
 
 #include "readers/ElevationGrid.h"
+#include "readers/MapFormat.h"
+#include "support/FilledWorkspace.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace velmora::test {
@@ -39,6 +43,24 @@ inline void ExpectSamples(const std::vector<double>& actual, const std::vector<d
         else
             EXPECT_EQ(actual[i], expected[i]) << "sample " << i;
     }
+}
+
+// A map pixel and the level it should show.
+struct MapPixel {
+    int x, y, level;
+};
+
+// Opens path as the open command does and checks the given pixels and the header it sets;
+// returns what the open says of the file's levels.
+inline std::optional<MapLevels> ExpectMap(const std::string& path, const std::vector<MapPixel>& pixels,
+                                          const TTerrainHeader& header)
+{
+    Workspace ws = FilledWorkspace();
+    const std::optional<MapLevels> levels = LoadMapFile(ws, path);
+    for (const MapPixel& p : pixels)
+        EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
+    EXPECT_EQ(ws.Header, header);
+    return levels;
 }
 
 } // namespace velmora::test

@@ -27,10 +27,6 @@ Bytes Hgt(const std::vector<int>& samples)
     return b;
 }
 
-struct Pixel {
-    int x, y, level;
-};
-
 } // namespace
 
 TEST(HgtFile, SmallTilesByHand)
@@ -40,7 +36,7 @@ TEST(HgtFile, SmallTilesByHand)
         const char* what;
         std::vector<int> samples;
         std::vector<double> field;
-        std::vector<Pixel> pixels;
+        std::vector<MapPixel> pixels;
         double lo, hi;
     };
     const Row rows[] = {
@@ -64,12 +60,8 @@ TEST(HgtFile, SmallTilesByHand)
         const auto grid = OpenHgtFile(path);
         ExpectSamples(AllSamples(*grid), row.field);
 
-        Workspace ws = FilledWorkspace();
-        const std::optional<MapLevels> levels = LoadMapFile(ws, path);
-        for (const Pixel& p : row.pixels)
-            EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
         const int n = int(std::lround(std::sqrt(row.samples.size())));
-        EXPECT_EQ(ws.Header, HeaderOfGrid(n, n));
+        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, HeaderOfGrid(n, n));
         EXPECT_EQ(levels, (MapLevels{SampleScale::Heights, 0, row.lo, row.hi}));
     }
 }

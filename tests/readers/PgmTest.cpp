@@ -31,14 +31,11 @@ Bytes Binary(std::string_view header, const std::vector<int>& samples, bool twoB
 
 TEST(PgmFile, SmallPicturesByHand)
 {
-    struct Pixel {
-        int x, y, level;
-    };
     struct Row {
         const char* what;
         Bytes file;
         std::vector<double> field;
-        std::vector<Pixel> pixels;
+        std::vector<MapPixel> pixels;
         std::uint32_t maxval;
         const char* sampleType;
     };
@@ -74,11 +71,7 @@ TEST(PgmFile, SmallPicturesByHand)
         EXPECT_EQ(grid->facts().sampleType, row.sampleType);
         ExpectSamples(AllSamples(*grid), row.field);
 
-        Workspace ws = FilledWorkspace();
-        const std::optional<MapLevels> levels = LoadMapFile(ws, path);
-        for (const Pixel& p : row.pixels)
-            EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
-        EXPECT_EQ(ws.Header, (TTerrainHeader{1, 3, 2, 32, 0}));
+        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, TTerrainHeader{1, 3, 2, 32, 0});
         EXPECT_EQ(levels, (MapLevels{SampleScale::Codes, row.maxval, 0, 0}));
     }
 }

@@ -29,14 +29,11 @@ TEST(Raw32File, SmallFilesByHand)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    struct Pixel {
-        int x, y, level;
-    };
     struct Row {
         const char* what;
         std::vector<float> samples;
         std::vector<double> field;
-        std::vector<Pixel> pixels;
+        std::vector<MapPixel> pixels;
         double lo, hi;
     };
     const Row rows[] = {
@@ -53,12 +50,8 @@ TEST(Raw32File, SmallFilesByHand)
         SCOPED_TRACE(row.what);
         const std::string path = dir.Write("map.r32", Raw32(row.samples));
         ExpectSamples(AllSamples(*OpenRaw32File(path)), row.field);
-        Workspace ws = FilledWorkspace();
-        const std::optional<MapLevels> levels = LoadMapFile(ws, path);
-        for (const Pixel& p : row.pixels)
-            EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
         const int n = int(std::lround(std::sqrt(row.samples.size())));
-        EXPECT_EQ(ws.Header, HeaderOfGrid(n, n));
+        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, HeaderOfGrid(n, n));
         EXPECT_EQ(levels, (MapLevels{SampleScale::Heights, 0, row.lo, row.hi}));
     }
 }

@@ -24,10 +24,6 @@ std::function<double(std::uint32_t, std::uint32_t, int)> Samples(std::vector<dou
     return [values, width](std::uint32_t x, std::uint32_t y, int) { return values[y * width + x]; };
 }
 
-struct Pixel {
-    int x, y, level;
-};
-
 } // namespace
 
 TEST(TiffFile, SmallImagesByHand)
@@ -37,7 +33,7 @@ TEST(TiffFile, SmallImagesByHand)
         TiffLayout layout;
         std::vector<double> samples;
         std::vector<double> field;
-        std::vector<Pixel> pixels; // map columns 0..85 take column 0, 86..170 column 1; rows 0..127 the top row
+        std::vector<MapPixel> pixels; // map columns 0..85 take column 0, 86..170 column 1; rows 0..127 the top row
         MapLevels levels;
         const char* sampleType;
     };
@@ -89,11 +85,7 @@ TEST(TiffFile, SmallImagesByHand)
         EXPECT_EQ(grid->facts().sampleType, row.sampleType);
         ExpectSamples(AllSamples(*grid), row.field);
 
-        Workspace ws = FilledWorkspace();
-        const std::optional<MapLevels> levels = LoadMapFile(ws, path);
-        for (const Pixel& p : row.pixels)
-            EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
-        EXPECT_EQ(ws.Header, (TTerrainHeader{1, 3, 2, 32, 0}));
+        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, TTerrainHeader{1, 3, 2, 32, 0});
         EXPECT_EQ(levels, row.levels);
     }
 }
