@@ -3,7 +3,7 @@
 
 #include "support/HeightMapFiles.h"
 #include "support/ReaderFixtures.h"
-#include "model/Stretch.h"
+#include "support/StretchDraw.h"
 #include "readers/BinaryFile.h"
 
 #include <gtest/gtest.h>
