@@ -107,7 +107,21 @@ std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
 
 namespace {
 
-std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
+// The map read's cancel request on a file for as long as the read lasts: the kept file is read
+// again later for the field, under a request of its own.
+class CancelDuringRead {
+public:
+    CancelDuringRead(BinaryFile& file, const FieldProgress* cancel) : file_(file) { file_.CancelWith(cancel); }
+    ~CancelDuringRead() { file_.CancelWith(nullptr); }
+    CancelDuringRead(const CancelDuringRead&) = delete;
+    CancelDuringRead& operator=(const CancelDuringRead&) = delete;
+
+private:
+    BinaryFile& file_;
+};
+
+std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened,
+                                      const FieldProgress* cancel)
 {
     const TMapFormat format = GetMapFormat(path);
     // Opened once, and kept: the map is read from it now and the field later, whatever becomes
@@ -120,6 +134,9 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
         if (opened)
             *opened = file;
     }
+    std::optional<CancelDuringRead> callable;
+    if (file)
+        callable.emplace(*file, cancel);
     switch (format) {
     case TMapFormat::mfTerragen:
         LoadTerrainFile(ws, *file);
@@ -139,6 +156,7 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
         break;
     }
     const std::unique_ptr<GridReader> grid = OpenGrid(format, path);
+    grid->CancelWith(cancel);
     ElevationMap map = MapOfGrid(*grid);
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
@@ -147,10 +165,11 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
 
 } // namespace
 
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened,
+                                     const FieldProgress* cancel)
 {
     try {
-        return LoadByFormat(ws, path, opened);
+        return LoadByFormat(ws, path, opened, cancel);
     } catch (const std::bad_alloc&) {
         // Every reader allocates before it changes the workspace, so nothing has changed.
         throw Error("Not enough memory to open " + path);
