@@ -23,6 +23,7 @@ namespace velmora {
 
 class ImageView;
 class OpenWorker;
+class ProfileChart;
 class ThinTrackBar;
 
 // The one window: map view with its coordinate fields, slope graph with the marker and water
@@ -71,6 +72,7 @@ private:
     void CreateMenu();
     void CreateHeightmapPanel();
     void CreateSlopeGraphPanel();
+    void CreateProfilePanel();
     void CreateStatusBar();
     void FormCreate();
     void WireEvents();
@@ -101,6 +103,10 @@ private:
     void itmSaveProfileClick();
     void itmSaveGraphClick();
     void itmSaveMapClick();
+    void chtProfileClick(double distance);                          // MainFormChart.cpp
+    void tmrFieldTimer();
+    void itmSaveProfileDataClick();
+    void itmSaveChartImageClick();
     // Asks for a path and, when the user chose one, writes the file there with `write`.
     void SaveAs(const QString& title, const QString& filter, const QString& name,
                 const std::function<void(const std::string& path)>& write);
@@ -117,6 +123,8 @@ private:
     void ShowGraph();
     void ShowLineFields();
     void ShowMarker();
+    void ShowChart();
+    void StartField();
     void ShowReadout(Point at);
     void ShowWaterLabel();
     void ReleaseDrag();
@@ -146,6 +154,9 @@ private:
     // Widgets, owned by their Qt parents.
     ImageView* pbxHeightmap = nullptr;
     ImageView* pbxSlope = nullptr;
+    QWidget* pnlControls = nullptr; // every control above the profile panel, at fixed places
+    ProfileChart* chtProfile = nullptr;
+    QTimer* tmrField = nullptr; // polls the height field's load
     QLineEdit* edtX1 = nullptr;
     QLineEdit* edtY1 = nullptr;
     QLineEdit* edtX2 = nullptr;
