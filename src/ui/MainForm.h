@@ -21,6 +21,7 @@ class QTimer;
 
 namespace velmora {
 
+class FirstPaintGate;
 class ImageView;
 class OpenWorker;
 class ThinTrackBar;
@@ -50,8 +51,8 @@ public:
     void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
     // The open command on a path that came from elsewhere than the dialog (the command line, a
-    // drop), run once the event loop is idle: a refusal box then shows over the window, and a
-    // drag source is not held up by it.
+    // drop), run once the window has painted and the event loop is idle: a refusal box then
+    // shows over the window, and a drag source is not held up by it.
     void OpenWhenIdle(const QString& path);
 
     const Session& session() const { return session_; }
@@ -72,6 +73,7 @@ private:
     void CreateHeightmapPanel();
     void CreateSlopeGraphPanel();
     void CreateStatusBar();
+    void DescribeControls(); // MainFormKeyboard.cpp
     void FormCreate();
     void WireEvents();
     void FormClose();
@@ -80,6 +82,7 @@ private:
     void itmOpenClick();
     void itmRecentClick(const QString& path);
     void itmClearRecentClick();
+    void itmReloadClick();
     void itmExitClick();
     void itmAboutClick();
     void pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at);   // MainFormLine.cpp
@@ -101,8 +104,9 @@ private:
     void itmSaveProfileClick();
     void itmSaveGraphClick();
     void itmSaveMapClick();
-    // Asks for a path and, when the user chose one, writes the file there with `write`.
-    void SaveAs(const QString& title, const QString& filter, const QString& name,
+    // Asks for a path, starting in the last export folder with "<map name>-<what>" suggested,
+    // and, when the user chose one, writes the file there with `write`.
+    void SaveAs(const QString& title, const QStringList& filters, const QString& what,
                 const std::function<void(const std::string& path)>& write);
 
     // Every way in to the open command ends here: the dialog, the recent list, the command line, a
@@ -142,6 +146,7 @@ private:
     ErrorBox errorBox_;
     SaveDialog saveDialog_;
     OpenHistory history_;
+    QString mapPath_; // the file the map was last opened from; empty before the first open
 
     // Widgets, owned by their Qt parents.
     ImageView* pbxHeightmap = nullptr;
@@ -155,6 +160,7 @@ private:
     QLabel* lblWater = nullptr;
     QLabel* sbrPanels[4] = {};
     QAction* itmOpen = nullptr;
+    QAction* itmReload = nullptr;
     QMenu* itmRecent = nullptr;
     QAction* itmRecentFiles[OpenHistory::kRecentFiles] = {};
     QAction* itmClearRecent = nullptr;
@@ -166,6 +172,7 @@ private:
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu
     OpenWorker* openWorker_ = nullptr;
+    FirstPaintGate* firstPaint_ = nullptr;
     QProgressBar* pgbOpen = nullptr; // in the status bar while a read runs in the background
     QShortcut* escCancelOpen = nullptr;
     QAction* itmCopyProfile = nullptr;

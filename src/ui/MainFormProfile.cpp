@@ -1,8 +1,10 @@
 // The profile at hand: the graph area's context menu, the Export menu and the hover tooltip.
 #include "MainForm.h"
 
+#include "Dialogs.h"
 #include "ImageView.h"
 #include "RegionalFormat.h"
+#include "SaveDialogs.h"
 #include "export/FileOutput.h"
 #include "export/ProfileCsv.h"
 #include "model/NumberFormat.h"
@@ -37,11 +39,6 @@ QString SampleTip(const ProfileSample& sample, Point start)
 
 } // namespace
 
-QString ShowSaveDialog(QWidget* parent, const QString& title, const QString& filter, const QString& name)
-{
-    return QFileDialog::getSaveFileName(parent, title, name, filter);
-}
-
 void TfrmMain::pbxSlopeContextMenu(QPoint at)
 {
     mnuGraph->popup(pbxSlope->mapToGlobal(at));
@@ -74,32 +71,38 @@ void TfrmMain::itmCopyProfileClick()
 
 void TfrmMain::itmSaveProfileClick()
 {
-    SaveAs(QStringLiteral("Save Profile as CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("profile.csv"),
+    SaveAs(QStringLiteral("Save Profile as CSV"), {QStringLiteral("CSV files (*.csv)")}, QStringLiteral("profile.csv"),
            [&](const std::string& path) { WriteTextFile(ProfileCsv(session_.Profile()), path); });
 }
 
 // The pictures exactly as the window shows them: the graph, and the map with its overlay.
 void TfrmMain::itmSaveGraphClick()
 {
-    SaveAs(QStringLiteral("Save Graph Image"), QStringLiteral("PNG images (*.png)"), QStringLiteral("graph.png"),
+    SaveAs(QStringLiteral("Save Graph Image"), ImageFilters(), QStringLiteral("graph.png"),
            [&](const std::string& path) { WriteImageFile(session_.graph(), path); });
 }
 
 void TfrmMain::itmSaveMapClick()
 {
-    SaveAs(QStringLiteral("Save Map Image"), QStringLiteral("PNG images (*.png)"), QStringLiteral("map.png"),
+    SaveAs(QStringLiteral("Save Map Image"), ImageFilters(), QStringLiteral("map.png"),
            [&](const std::string& path) { WriteImageFile(session_.view(), path); });
 }
 
 // Nothing is written unless the user chose a path; a failed write leaves any file there as it was.
-void TfrmMain::SaveAs(const QString& title, const QString& filter, const QString& name,
+void TfrmMain::SaveAs(const QString& title, const QStringList& filters, const QString& what,
                       const std::function<void(const std::string& path)>& write)
 {
     Guarded([&] {
-        const QString path = saveDialog_(this, title, filter, name);
+        QString path;
+        {
+            const FocusKept focus;
+            path = saveDialog_(this, title, filters.join(QStringLiteral(";;")),
+                               SuggestedSavePath(history_.exportFolder(), mapPath_, what));
+        }
         if (path.isEmpty())
             return;
         write(QFile::encodeName(path).toStdString());
+        history_.Exported(path);
     });
 }
 
