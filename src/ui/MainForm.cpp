@@ -111,6 +111,7 @@ void TfrmMain::WireEvents()
     connect(itmWater, &QAction::triggered, this, &TfrmMain::itmWaterClick);
     connect(itmScaledWater, &QAction::triggered, this, &TfrmMain::itmScaledWaterClick);
     connect(pbxSlope, &QWidget::customContextMenuRequested, this, &TfrmMain::pbxSlopeContextMenu);
+    connect(pbxSlope, &ImageView::pressed, this, &TfrmMain::pbxSlopeMouseDown);
     connect(pbxSlope, &ImageView::moved, this, &TfrmMain::pbxSlopeMouseMove);
     connect(pbxSlope, &ImageView::left, this, &TfrmMain::pbxSlopeLeave);
     connect(itmCopyProfile, &QAction::triggered, this, &TfrmMain::itmCopyProfileClick);

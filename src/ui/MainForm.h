@@ -98,6 +98,7 @@ private:
     void itmWaterClick(bool checked);
     void itmScaledWaterClick(bool checked);
     void pbxSlopeContextMenu(QPoint at);                            // MainFormProfile.cpp
+    void pbxSlopeMouseDown(Qt::MouseButton button, QPoint at);
     void pbxSlopeMouseMove(QPoint at);
     void pbxSlopeLeave();
     void itmCopyProfileClick();

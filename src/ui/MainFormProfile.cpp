@@ -5,6 +5,7 @@
 #include "ImageView.h"
 #include "RegionalFormat.h"
 #include "SaveDialogs.h"
+#include "ThinTrackBar.h"
 #include "export/FileOutput.h"
 #include "export/ProfileCsv.h"
 #include "model/NumberFormat.h"
@@ -23,21 +24,37 @@ namespace velmora {
 namespace {
 
 // What the tooltip says about one sample: where it lies, its level and height (as the Z readout
-// shows heights), and how far it is from the line's start in map pixels.
+// shows heights), and how far it is from the line's start in map pixels. A point off the map
+// has neither level nor height.
 QString SampleTip(const ProfileSample& sample, Point start)
 {
     const long double dx = sample.at.x - start.x;
     const long double dy = sample.at.y - start.y;
-    return QStringLiteral("Sample %1\nPosition: %2, %3\nLevel: %4\nHeight: %5\nDistance: %6")
+    const QString figures = IsOnMap(sample.at)
+                                ? QStringLiteral("Level: %1\nHeight: %2")
+                                      .arg(sample.level)
+                                      .arg(WithRegionalDecimalPoint(FormatFixed2(sample.height)))
+                                : QStringLiteral("outside the map");
+    return QStringLiteral("Sample %1\nPosition: %2, %3\n%4\nDistance: %5")
         .arg(sample.index)
         .arg(sample.at.x)
         .arg(sample.at.y)
-        .arg(sample.level)
-        .arg(WithRegionalDecimalPoint(FormatFixed2(sample.height)),
-             WithRegionalDecimalPoint(FormatFixed2(std::sqrt(dx * dx + dy * dy))));
+        .arg(figures, WithRegionalDecimalPoint(FormatFixed2(std::sqrt(dx * dx + dy * dy))));
 }
 
 } // namespace
+
+// A left click puts the marker on the sample drawn nearest the click, as if the marker slider
+// had been moved there.
+void TfrmMain::pbxSlopeMouseDown(Qt::MouseButton button, QPoint at)
+{
+    Guarded([&] {
+        if (button != Qt::LeftButton)
+            return;
+        if (const std::optional<ProfileSample> sample = session_.SampleAtGraphX(at.x()))
+            trkMarker->setValue(sample->index); // runs trkMarkerChange
+    });
+}
 
 void TfrmMain::pbxSlopeContextMenu(QPoint at)
 {
