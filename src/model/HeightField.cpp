@@ -68,31 +68,6 @@ HeightField::HeightField(const FieldShape& shape)
 {
 }
 
-int HeightField::Value(int x, int y) const
-{
-    const std::uint8_t* row = Row(y);
-    switch (shape_.type) {
-    case SampleType::UInt8:
-        return row[x];
-    case SampleType::Int16: {
-        std::int16_t v;
-        std::memcpy(&v, row + 2 * std::size_t(x), 2);
-        return v;
-    }
-    case SampleType::UInt16: {
-        std::uint16_t v;
-        std::memcpy(&v, row + 2 * std::size_t(x), 2);
-        return v;
-    }
-    }
-    return 0;
-}
-
-bool HeightField::IsNoData(int x, int y) const
-{
-    return !noData_.empty() && noData_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
-}
-
 void HeightField::SetNoData(int x, int y)
 {
     if (noData_.empty())

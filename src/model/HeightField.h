@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -96,10 +97,31 @@ public:
     const std::uint8_t* Row(int y) const { return bytes_.get() + std::size_t(y) * rowBytes(); }
     std::size_t rowBytes() const { return std::size_t(width_) * std::size_t(BytesPerSample(shape_.type)); }
 
-    // The sample value at kept position (x, y), exactly.
-    int Value(int x, int y) const;
+    // The sample value at kept position (x, y), exactly. Inline: a profile reads millions.
+    int Value(int x, int y) const
+    {
+        const std::uint8_t* row = Row(y);
+        switch (shape_.type) {
+        case SampleType::UInt8:
+            return row[x];
+        case SampleType::Int16: {
+            std::int16_t v;
+            std::memcpy(&v, row + 2 * std::size_t(x), 2);
+            return v;
+        }
+        case SampleType::UInt16: {
+            std::uint16_t v;
+            std::memcpy(&v, row + 2 * std::size_t(x), 2);
+            return v;
+        }
+        }
+        return 0;
+    }
 
-    bool IsNoData(int x, int y) const;
+    bool IsNoData(int x, int y) const
+    {
+        return !noData_.empty() && noData_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    }
     void SetNoData(int x, int y);
 
 private:

@@ -132,6 +132,7 @@ void Session::ShowOpened(const std::string& path, MapRead map, std::optional<Met
     // The end points are unchanged, so the overlay just drawn stays right.
     SetLine(ws_, ws_.ptLineStart, ws_.ptLineEnd);
     DrawGraph();
+    UpdateTrueProfile();
     caption_ = FileNameOf(path) + " - " + kApplicationTitle;
 }
 
@@ -165,6 +166,7 @@ void Session::MoveDraggedEnd(MouseButton button, Point at)
             SetLine(ws_, ws_.ptLineStart, at);
     });
     DrawGraph();
+    UpdateTrueProfile();
 }
 
 Readout Session::PointAtMap(Point at)
@@ -231,6 +233,7 @@ void Session::StartFieldLoad()
         return;
     field_.reset();
     fieldState_ = FieldState::Loading;
+    UpdateTrueProfile();
     loader_.Start([file = file_, format = TMapFormat(format_)](FieldProgress& progress) {
         return LoadFieldFile(*file, format, progress);
     });
@@ -250,6 +253,7 @@ bool Session::PollField()
     field_ = std::move(outcome->field);
     fieldError_ = outcome->error;
     fieldState_ = field_ ? FieldState::Loaded : FieldState::Failed;
+    UpdateTrueProfile();
     return true;
 }
 
@@ -266,6 +270,7 @@ void Session::LoadField()
     field_ = std::move(outcome->field);
     fieldError_ = outcome->error;
     fieldState_ = field_ ? FieldState::Loaded : FieldState::Failed;
+    UpdateTrueProfile();
 }
 
 double Session::FieldFraction() const
@@ -292,6 +297,7 @@ void Session::SetUserScale(std::optional<MetresScale> scale)
     userScale_ = scale;
     if (!Metres())
         units_ = Units::Terrain;
+    UpdateTrueProfile();
 }
 
 void Session::SetUnits(Units units)
@@ -299,6 +305,7 @@ void Session::SetUnits(Units units)
     if (units == Units::Metres && !Metres())
         throw Error("The heights of this terrain have no metres: give a scale in Terrain Info");
     units_ = units;
+    UpdateTrueProfile();
 }
 
 PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& texts)
@@ -317,6 +324,7 @@ PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& t
         else
             SetLine(ws_, ws_.ptLineStart, p);
     });
+    UpdateTrueProfile();
     return PositionEdit::Moved;
 }
 
@@ -324,6 +332,7 @@ void Session::SetLineEnds(Point start, Point end)
 {
     graphCurrent_ = false;
     WithOverlayRedrawn(ws_, view_, [&] { SetLine(ws_, start, end); });
+    UpdateTrueProfile();
 }
 
 void Session::SetMarker(int P)

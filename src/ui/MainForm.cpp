@@ -4,6 +4,7 @@
 #include "Dialogs.h"
 #include "ImageView.h"
 #include "OpenWorker.h"
+#include "ProfileChart.h"
 #include "ThinTrackBar.h"
 #include "model/Error.h"
 
@@ -118,6 +119,10 @@ void TfrmMain::WireEvents()
     connect(itmSaveProfile, &QAction::triggered, this, &TfrmMain::itmSaveProfileClick);
     connect(itmSaveGraph, &QAction::triggered, this, &TfrmMain::itmSaveGraphClick);
     connect(itmSaveMap, &QAction::triggered, this, &TfrmMain::itmSaveMapClick);
+    connect(tmrField, &QTimer::timeout, this, &TfrmMain::tmrFieldTimer);
+    connect(chtProfile, &ProfileChart::clicked, this, &TfrmMain::chtProfileClick);
+    connect(chtProfile->saveDataAction(), &QAction::triggered, this, &TfrmMain::itmSaveProfileDataClick);
+    connect(chtProfile->saveImageAction(), &QAction::triggered, this, &TfrmMain::itmSaveChartImageClick);
 }
 
 void TfrmMain::itmExitClick()
@@ -150,6 +155,7 @@ void TfrmMain::FormClose()
 {
     openWorker_->Cancel(); // a read still under way is dropped, and the busy pointer goes
     tmrWaterDelay->stop();
+    tmrField->stop();
     ReleaseDrag();
 }
 

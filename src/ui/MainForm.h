@@ -24,6 +24,7 @@ namespace velmora {
 class FirstPaintGate;
 class ImageView;
 class OpenWorker;
+class ProfileChart;
 class ThinTrackBar;
 
 // The one window: map view with its coordinate fields, slope graph with the marker and water
@@ -72,6 +73,7 @@ private:
     void CreateMenu();
     void CreateHeightmapPanel();
     void CreateSlopeGraphPanel();
+    void CreateProfilePanel();
     void CreateStatusBar();
     void DescribeControls(); // MainFormKeyboard.cpp
     void FormCreate();
@@ -105,6 +107,10 @@ private:
     void itmSaveProfileClick();
     void itmSaveGraphClick();
     void itmSaveMapClick();
+    void chtProfileClick(double distance);                          // MainFormChart.cpp
+    void tmrFieldTimer();
+    void itmSaveProfileDataClick();
+    void itmSaveChartImageClick();
     // Asks for a path, starting in the last export folder with "<map name>-<what>" suggested,
     // and, when the user chose one, writes the file there with `write`.
     void SaveAs(const QString& title, const QStringList& filters, const QString& what,
@@ -122,6 +128,8 @@ private:
     void ShowGraph();
     void ShowLineFields();
     void ShowMarker();
+    void ShowChart();
+    void StartField();
     void ShowReadout(Point at);
     void ShowWaterLabel();
     void ReleaseDrag();
@@ -152,6 +160,9 @@ private:
     // Widgets, owned by their Qt parents.
     ImageView* pbxHeightmap = nullptr;
     ImageView* pbxSlope = nullptr;
+    QWidget* pnlControls = nullptr; // every control above the profile panel, at fixed places
+    ProfileChart* chtProfile = nullptr;
+    QTimer* tmrField = nullptr; // polls the height field's load
     QLineEdit* edtX1 = nullptr;
     QLineEdit* edtY1 = nullptr;
     QLineEdit* edtX2 = nullptr;

@@ -4,6 +4,7 @@
 #include "DigitKeyFilter.h"
 #include "ImageView.h"
 #include "OpenWorker.h"
+#include "ProfileChart.h"
 #include "ThinTrackBar.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace velmora {
 
@@ -27,6 +31,9 @@ namespace {
 constexpr int kClientWidth = 686;
 constexpr int kClientHeight = 355;
 constexpr int kStatusBarHeight = 19;
+// The profile panel below the controls: its height at start-up and the least it shrinks to.
+constexpr int kProfileHeight = 280;
+constexpr int kProfileMinimumHeight = 180;
 
 QLabel* StaticText(QWidget* parent, const char* name, const QString& text, QRect bounds)
 {
@@ -93,15 +100,20 @@ void TfrmMain::CreateControls()
     setWindowTitle(startTitle_);
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font = this->font();
     font.setPixelSize(11);
     setFont(font);
 
-    auto* client = new QWidget(this);
+    // The controls keep their places and sizes in a fixed area at the top left; the profile
+    // panel below takes whatever room the window gains.
+    auto* body = new QWidget(this);
+    body->setObjectName("frmMainBody");
+    setCentralWidget(body);
+    auto* client = new QWidget(body);
     client->setObjectName("frmMainClient");
     client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
-    setCentralWidget(client);
+    pnlControls = client;
 
     CreateMenu();
     auto* bvlMenu = new QFrame(client);
@@ -116,11 +128,23 @@ void TfrmMain::CreateControls()
                QRect(288, 4, 361, 29));
     CreateHeightmapPanel();
     CreateSlopeGraphPanel();
+    CreateProfilePanel();
     CreateStatusBar();
     DescribeControls();
 
-    // Client area 686 x 355 below the menu bar; neither resizable nor maximisable.
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Inset as the panels above stand 8 pixels in from the window's edge.
+    auto* profileRow = new QVBoxLayout;
+    profileRow->setContentsMargins(8, 0, 8, 4);
+    profileRow->addWidget(chtProfile->parentWidget());
+    layout->addLayout(profileRow, 1);
+
+    const int menu = menuBar()->sizeHint().height();
+    setMinimumSize(kClientWidth, menu + kClientHeight + kProfileMinimumHeight);
+    resize(kClientWidth, menu + kClientHeight + kProfileHeight);
 }
 
 void TfrmMain::CreateMenu()
@@ -181,7 +205,7 @@ void TfrmMain::CreateMenu()
 
 void TfrmMain::CreateHeightmapPanel()
 {
-    QFrame* pnlHeightmap = Panel(centralWidget(), "pnlHeightmap", QRect(8, 32, 273, 297));
+    QFrame* pnlHeightmap = Panel(pnlControls, "pnlHeightmap", QRect(8, 32, 273, 297));
     pbxHeightmap = new ImageView(session_.view(), pnlHeightmap);
     pbxHeightmap->setObjectName("pbxHeightmap");
     pbxHeightmap->move(8, 8);
@@ -212,7 +236,7 @@ void TfrmMain::CreateHeightmapPanel()
 
 void TfrmMain::CreateSlopeGraphPanel()
 {
-    QFrame* pnlSlopeGraph = Panel(centralWidget(), "pnlSlopeGraph", QRect(288, 32, 385, 297));
+    QFrame* pnlSlopeGraph = Panel(pnlControls, "pnlSlopeGraph", QRect(288, 32, 385, 297));
     pbxSlope = new ImageView(session_.graph(), pnlSlopeGraph);
     pbxSlope->setObjectName("pbxSlope");
     pbxSlope->move(48, 8);
@@ -246,6 +270,20 @@ void TfrmMain::CreateSlopeGraphPanel()
     lblWater->setObjectName("lblWater");
     lblWater->move(8, 283);
     lblWater->setToolTip("Water level");
+}
+
+void TfrmMain::CreateProfilePanel()
+{
+    auto* pnlProfile = new QGroupBox(QStringLiteral("Profile"), centralWidget());
+    pnlProfile->setObjectName("pnlProfile");
+    chtProfile = new ProfileChart(pnlProfile);
+    chtProfile->setObjectName("chtProfile");
+    auto* layout = new QVBoxLayout(pnlProfile);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(chtProfile);
+    tmrField = new QTimer(this);
+    tmrField->setObjectName("tmrField");
+    tmrField->setInterval(50);
 }
 
 void TfrmMain::CreateStatusBar()

@@ -77,6 +77,7 @@ void TfrmMain::ShowOpened(const QString& path)
     ShowView();
     ShowMarker();
     ShowGraph();
+    StartField();
     const QString caption = ShownName(QFile::decodeName(QByteArray::fromStdString(session_.caption())));
     // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
     setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));

@@ -67,20 +67,59 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
-    void windowIsFixedAt686By355BelowTheMenu()
+    // The window opens 686 wide with the controls' 686 x 336 area right below the menu, the
+    // profile panel under it and the status bar at the bottom.
+    void windowOpens686WideWithTheProfileBelowTheControls()
     {
         TfrmMain& form = w->form;
         QCOMPARE(form.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Velmora"));
         QCOMPARE(form.applicationTitle(), QStringLiteral("Velmora"));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
-        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form.width(), 686);
 
         const int menuBottom = form.menuBar()->geometry().bottom() + 1;
+        QWidget* controls = w->find("frmMainClient");
+        QCOMPARE(QRect(controls->mapTo(&form, QPoint(0, 0)), controls->size()), QRect(0, menuBottom, 686, 336));
+        QWidget* profile = w->find("pnlProfile");
+        QVERIFY(profile->mapTo(&form, QPoint(0, 0)).y() >= menuBottom + 336);
+        QCOMPARE(form.statusBar()->geometry(), QRect(0, form.height() - 19, 686, 19));
+    }
+
+    // Resizing moves and sizes none of the controls; the chart takes all the room gained.
+    void growingTheWindowGrowsOnlyTheChart()
+    {
+        TfrmMain& form = w->form;
+        QVERIFY(form.minimumSize() != form.maximumSize());
+        const char* controls[] = {"bvlMenu", "lblHeightmap", "lblHeightgraph", "pnlHeightmap", "pbxHeightmap",
+                                  "lblX1", "lblY1", "lblX2", "lblY2", "edtX1", "edtY1", "edtX2", "edtY2",
+                                  "pnlSlopeGraph", "pbxSlope", "trkMarker", "trkWater", "lblWater"};
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (const char* name : controls) {
+                QWidget* c = w->find(name);
+                rects << QRect(c->mapTo(&form, QPoint(0, 0)), c->size());
+            }
+            return rects;
+        };
+        const QList<QRect> before = places();
+        QWidget* chart = w->find("chtProfile");
+        const QSize chartBefore = chart->size();
+        const QSize formBefore = form.size();
+
+        form.resize(formBefore + QSize(400, 300));
+        QTRY_COMPARE(form.size(), formBefore + QSize(400, 300));
+        QTRY_COMPARE(chart->size(), chartBefore + QSize(400, 300));
+        QCOMPARE(places(), before);
+        QCOMPARE(form.statusBar()->geometry(), QRect(0, form.height() - 19, form.width(), 19));
+
+        // Never smaller than the controls and a readable chart.
+        form.resize(200, 200);
+        QTRY_COMPARE(form.size(), form.minimumSize());
         QCOMPARE(form.width(), 686);
-        QCOMPARE(form.height() - menuBottom, 355);
-        QCOMPARE(form.statusBar()->geometry(), QRect(0, menuBottom + 336, 686, 19));
+        QCOMPARE(places(), before);
+        QVERIFY(chart->height() >= 120);
     }
 
     void drawingAreasHaveTheirExactSizes()
@@ -177,6 +216,11 @@ private slots:
             {"edtX2", "maxLength", 3},
             {"edtY2", "maxLength", 3},
             {"pnlSlopeGraph", "objectName", "pnlSlopeGraph"},
+            {"frmMainClient", "minimumSize", QSize(686, 336)},
+            {"frmMainClient", "maximumSize", QSize(686, 336)},
+            {"pnlProfile", "title", "Profile"},
+            {"chtProfile", "objectName", "chtProfile"},
+            {"tmrField", "active", false},
             {"pbxSlope", "objectName", "pbxSlope"},
             {"trkMarker", "orientation", QVariant::fromValue(Qt::Horizontal)},
             {"trkMarker", "minimum", 0},
