@@ -42,27 +42,30 @@ std::string UpperCaseAscii(std::string s)
 
 } // namespace
 
+const std::vector<MapFormatKind>& MapFormatKinds()
+{
+    static const std::vector<MapFormatKind> kinds = {
+        {TMapFormat::mfTerragen, "Terragen", {".ter"}},
+        {TMapFormat::mfBitmap, "Windows Bitmaps", {".bmp"}},
+        {TMapFormat::mfRaw, "Raw 8-bit", {".raw"}},
+        {TMapFormat::mfPng, "PNG height maps", {".png"}},
+        {TMapFormat::mfRaw16, "16-bit raw", {".r16"}},
+        {TMapFormat::mfHgt, "SRTM tiles", {".hgt"}},
+        {TMapFormat::mfAsciiGrid, "ESRI ASCII grids", {".asc"}},
+        {TMapFormat::mfTiff, "TIFF", {".tif", ".tiff"}},
+        {TMapFormat::mfRaw32, "32-bit float raw", {".r32"}},
+        {TMapFormat::mfPgm, "PGM", {".pgm"}},
+    };
+    return kinds;
+}
+
 TMapFormat GetMapFormat(const std::string& path)
 {
     const std::string ext = UpperCaseAscii(ExtractFileExt(path));
-    if (ext == ".TER")
-        return TMapFormat::mfTerragen;
-    if (ext == ".BMP")
-        return TMapFormat::mfBitmap;
-    if (ext == ".PNG")
-        return TMapFormat::mfPng;
-    if (ext == ".R16")
-        return TMapFormat::mfRaw16;
-    if (ext == ".HGT")
-        return TMapFormat::mfHgt;
-    if (ext == ".ASC")
-        return TMapFormat::mfAsciiGrid;
-    if (ext == ".TIF" || ext == ".TIFF")
-        return TMapFormat::mfTiff;
-    if (ext == ".R32")
-        return TMapFormat::mfRaw32;
-    if (ext == ".PGM")
-        return TMapFormat::mfPgm;
+    for (const MapFormatKind& kind : MapFormatKinds())
+        for (const std::string& extension : kind.extensions)
+            if (ext == UpperCaseAscii(extension))
+                return kind.format;
     return TMapFormat::mfRaw;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -22,6 +23,18 @@ enum class TMapFormat {
     mfRaw32 = 8,
     mfPgm = 9,
 };
+
+// A format as the open dialog offers it: its name and the extensions (with the dot, lower
+// case; the choice ignores case) that select its reader.
+struct MapFormatKind {
+    TMapFormat format;
+    const char* name;
+    std::vector<std::string> extensions;
+};
+
+// Every format with the extensions that choose it, in the order the open dialog lists them: the
+// one table GetMapFormat reads. A name with none of these extensions is read as raw.
+const std::vector<MapFormatKind>& MapFormatKinds();
 
 // The reader a file name selects, from its extension alone.
 TMapFormat GetMapFormat(const std::string& path);

@@ -6,11 +6,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <QBuffer>
 #include <QImage>
 
 using namespace velmora;
 using namespace velmora::test;
+
+// The open dialog lists the formats from the same table the choice reads: each format once,
+// and each listed extension, in either case, chooses its own format.
+TEST(GetMapFormat, EveryListedExtensionChoosesItsFormat)
+{
+    std::vector<TMapFormat> listed;
+    for (const MapFormatKind& kind : MapFormatKinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), kind.format), 0);
+        listed.push_back(kind.format);
+        ASSERT_FALSE(kind.extensions.empty());
+        for (const std::string& extension : kind.extensions) {
+            std::string upper = extension;
+            for (char& c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_EQ(GetMapFormat("maps/a" + extension), kind.format);
+            EXPECT_EQ(GetMapFormat("maps/a" + upper), kind.format);
+        }
+    }
+    EXPECT_EQ(listed.size(), std::size_t(TMapFormat::mfPgm) + 1);
+}
 
 TEST(GetMapFormat, ExtensionTable)
 {

@@ -70,11 +70,15 @@ struct Window {
     QStringList errorCaptions;
     QStringList saveAnswers; // the save dialog's answers in turn; none left cancels
     QStringList saveTitles;  // the titles it was shown with
+    QStringList saveFilters; // ... the filters
+    QStringList saveNames;   // ... and the names it suggested
 
     Window()
     {
-        form.setSaveDialog([this](QWidget*, const QString& title, const QString&, const QString&) {
+        form.setSaveDialog([this](QWidget*, const QString& title, const QString& filter, const QString& name) {
             saveTitles << title;
+            saveFilters << filter;
+            saveNames << name;
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
         });
         form.setOpenDialog([this](QWidget*, const QString& folder, QString& filter) {
