@@ -57,7 +57,12 @@ OpenWorker::OpenWorker(QObject* parent) : QObject(parent), poll_(new QTimer(this
     connect(poll_, &QTimer::timeout, this, &OpenWorker::Poll);
 }
 
-OpenWorker::~OpenWorker() = default;
+// A window closed during a read calls it off too: nothing would take its result.
+OpenWorker::~OpenWorker()
+{
+    if (job_)
+        job_->cancel.cancelled = true;
+}
 
 void OpenWorker::Start(const QString& path, Read read, Done done)
 {

@@ -5,16 +5,13 @@
 #include "readers/BinaryFile.h"
 #include "readers/MapFormat.h"
 #include "support/HeightMapFiles.h"
+#include "support/ReadSeam.h"
 #include "support/ReaderFixtures.h"
 #include "support/TiffFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-
-#include <dlfcn.h>
-#include <sys/uio.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <climits>
@@ -46,41 +43,13 @@ ReadTrap& Trap()
     return trap;
 }
 
-template <class Function>
-Function Next(const char* name)
-{
-    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
 
-extern "C" {
-
-ssize_t pread(int fd, void* buf, std::size_t n, off_t offset)
+bool velmora::test::ReadSeam(int, off_t, std::size_t)
 {
     Trap().Count();
-    static const auto next = Next<ssize_t (*)(int, void*, std::size_t, off_t)>("pread");
-    return next(fd, buf, n, offset);
+    return false;
 }
-
-ssize_t pread64(int fd, void* buf, std::size_t n, off_t offset)
-{
-    return pread(fd, buf, n, offset);
-}
-
-ssize_t preadv2(int fd, const iovec* iov, int count, off_t offset, int flags)
-{
-    Trap().Count();
-    static const auto next = Next<ssize_t (*)(int, const iovec*, int, off_t, int)>("preadv2");
-    return next(fd, iov, count, offset, flags);
-}
-
-ssize_t preadv64v2(int fd, const iovec* iov, int count, off_t offset, int flags)
-{
-    return preadv2(fd, iov, count, offset, flags);
-}
-
-} // extern "C"
 
 namespace {
 

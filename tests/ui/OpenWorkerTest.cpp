@@ -128,6 +128,25 @@ private slots:
         QCOMPARE(results.applied, 0);
     }
 
+    void destroyedWorkerCallsItsReadOff()
+    {
+        auto gate = std::make_shared<Gate>();
+        auto calledOff = std::make_shared<std::atomic<bool>>(false);
+        Results results;
+        {
+            OpenWorker worker;
+            const OpenWorker::Read read = ReadGiving(3, gate, results);
+            worker.Start(QString(), [read, calledOff](const FieldProgress& cancel) {
+                auto apply = read(cancel);
+                *calledOff = cancel.cancelled.load();
+                return apply;
+            }, Apply());
+        }
+        gate->Open();
+        QTRY_VERIFY(calledOff->load());
+        QCOMPARE(results.applied, 0);
+    }
+
     void secondReadDropsTheFirst()
     {
         OpenWorker worker;
