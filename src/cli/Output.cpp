@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -114,35 +113,6 @@ bool OnlyBuiltInImageFormats(const RenderArgs& args)
         if (out.image && !IsBuiltInImageFormat(ImageFormatOf(out.path)))
             return false;
     return true;
-}
-
-std::string EscapeControls(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-            continue;
-        }
-        switch (c) {
-        case '\n':
-            shown += "\\n";
-            break;
-        case '\t':
-            shown += "\\t";
-            break;
-        case '\r':
-            shown += "\\r";
-            break;
-        default: {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            shown += hex;
-        }
-        }
-    }
-    return shown;
 }
 
 void HoldClosedStandardStreams()

@@ -21,6 +21,7 @@ class QTimer;
 
 namespace velmora {
 
+class FirstPaintGate;
 class ImageView;
 class OpenWorker;
 class ProfileChart;
@@ -51,8 +52,8 @@ public:
     void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
     // The open command on a path that came from elsewhere than the dialog (the command line, a
-    // drop), run once the event loop is idle: a refusal box then shows over the window, and a
-    // drag source is not held up by it.
+    // drop), run once the window has painted and the event loop is idle: a refusal box then
+    // shows over the window, and a drag source is not held up by it.
     void OpenWhenIdle(const QString& path);
 
     const Session& session() const { return session_; }
@@ -74,6 +75,7 @@ private:
     void CreateSlopeGraphPanel();
     void CreateProfilePanel();
     void CreateStatusBar();
+    void DescribeControls(); // MainFormKeyboard.cpp
     void FormCreate();
     void WireEvents();
     void FormClose();
@@ -82,6 +84,7 @@ private:
     void itmOpenClick();
     void itmRecentClick(const QString& path);
     void itmClearRecentClick();
+    void itmReloadClick();
     void itmExitClick();
     void itmAboutClick();
     void pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at);   // MainFormLine.cpp
@@ -97,6 +100,7 @@ private:
     void itmWaterClick(bool checked);
     void itmScaledWaterClick(bool checked);
     void pbxSlopeContextMenu(QPoint at);                            // MainFormProfile.cpp
+    void pbxSlopeMouseDown(Qt::MouseButton button, QPoint at);
     void pbxSlopeMouseMove(QPoint at);
     void pbxSlopeLeave();
     void itmCopyProfileClick();
@@ -107,8 +111,9 @@ private:
     void tmrFieldTimer();
     void itmSaveProfileDataClick();
     void itmSaveChartImageClick();
-    // Asks for a path and, when the user chose one, writes the file there with `write`.
-    void SaveAs(const QString& title, const QString& filter, const QString& name,
+    // Asks for a path, starting in the last export folder with "<map name>-<what>" suggested,
+    // and, when the user chose one, writes the file there with `write`.
+    void SaveAs(const QString& title, const QStringList& filters, const QString& what,
                 const std::function<void(const std::string& path)>& write);
 
     // Every way in to the open command ends here: the dialog, the recent list, the command line, a
@@ -150,6 +155,7 @@ private:
     ErrorBox errorBox_;
     SaveDialog saveDialog_;
     OpenHistory history_;
+    QString mapPath_; // the file the map was last opened from; empty before the first open
 
     // Widgets, owned by their Qt parents.
     ImageView* pbxHeightmap = nullptr;
@@ -166,6 +172,7 @@ private:
     QLabel* lblWater = nullptr;
     QLabel* sbrPanels[4] = {};
     QAction* itmOpen = nullptr;
+    QAction* itmReload = nullptr;
     QMenu* itmRecent = nullptr;
     QAction* itmRecentFiles[OpenHistory::kRecentFiles] = {};
     QAction* itmClearRecent = nullptr;
@@ -177,6 +184,7 @@ private:
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu
     OpenWorker* openWorker_ = nullptr;
+    FirstPaintGate* firstPaint_ = nullptr;
     QProgressBar* pgbOpen = nullptr; // in the status bar while a read runs in the background
     QShortcut* escCancelOpen = nullptr;
     QAction* itmCopyProfile = nullptr;

@@ -49,14 +49,14 @@ void TfrmMain::chtProfileClick(double distance)
 
 void TfrmMain::itmSaveProfileDataClick()
 {
-    SaveAs(QStringLiteral("Save Profile Data"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("true-profile.csv"),
+    SaveAs(QStringLiteral("Save Profile Data"), {QStringLiteral("CSV files (*.csv)")}, QStringLiteral("true-profile.csv"),
            [&](const std::string& path) { WriteTextFile(TrueProfileCsv(session_.trueProfile()), path); });
 }
 
 void TfrmMain::itmSaveChartImageClick()
 {
-    SaveAs(QStringLiteral("Save Chart Image"), QStringLiteral("PNG images (*.png);;SVG images (*.svg)"),
-           QStringLiteral("profile.png"),
+    SaveAs(QStringLiteral("Save Chart Image"), {QStringLiteral("PNG images (*.png)"), QStringLiteral("SVG images (*.svg)")},
+           QStringLiteral("chart.png"),
            [&](const std::string& path) { WriteTextFile(chtProfile->EncodeImage(path), path); });
 }
 

@@ -130,6 +130,7 @@ void TfrmMain::CreateControls()
     CreateSlopeGraphPanel();
     CreateProfilePanel();
     CreateStatusBar();
+    DescribeControls();
 
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -156,15 +157,20 @@ void TfrmMain::CreateMenu()
     itmOpen = MenuItem(itmFile, "itmOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
     itmRecent = itmFile->addMenu("Open &Recent");
     itmRecent->setObjectName("itmRecent");
+    itmRecent->setToolTipsVisible(true); // a long path is shortened in the item, whole in its tooltip
     for (int i = 0; i < OpenHistory::kRecentFiles; ++i)
         itmRecentFiles[i] = MenuItem(itmRecent, qPrintable(QStringLiteral("itmRecent%1").arg(i + 1)), QString(), {});
     itmRecent->addSeparator()->setObjectName("itmBreakRecent");
     itmClearRecent = MenuItem(itmRecent, "itmClearRecent", "&Clear List", {});
+    itmReload = MenuItem(itmFile, "itmReload", "&Reload", QKeySequence(Qt::Key_F5));
+    itmReload->setEnabled(false); // until a map has been opened
     QAction* itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
     itmInfo->setEnabled(false);
     // The profile and the two pictures as files; the graph's context menu offers the same entries.
     QMenu* itmExport = itmFile->addMenu("&Export");
     itmExport->setObjectName("itmExport");
+    itmCopyProfile = MenuItem(itmExport, "itmCopyProfile", "Copy Profile as CSV",
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     itmSaveProfile = MenuItem(itmExport, "itmSaveProfile", "Save Profile as CSV...", {});
     itmSaveGraph = MenuItem(itmExport, "itmSaveGraph", "Save Graph Image...", {});
     itmSaveMap = MenuItem(itmExport, "itmSaveMap", "Save Map Image...", {});
@@ -239,12 +245,12 @@ void TfrmMain::CreateSlopeGraphPanel()
     pbxSlope->setMouseTracking(true);
     mnuGraph = new QMenu(pbxSlope);
     mnuGraph->setObjectName("mnuGraph");
-    itmCopyProfile = MenuItem(mnuGraph, "itmCopyProfile", "Copy Profile as CSV", {});
-    mnuGraph->addActions({itmSaveProfile, itmSaveGraph, itmSaveMap});
+    mnuGraph->addActions({itmCopyProfile, itmSaveProfile, itmSaveGraph, itmSaveMap});
 
     trkMarker = new ThinTrackBar(Qt::Horizontal, pnlSlopeGraph);
     trkMarker->setObjectName("trkMarker");
-    trkMarker->setGeometry(36, 266, 347, 29);
+    // Low enough to leave the row below it to the water label.
+    trkMarker->setGeometry(36, 265, 347, 18);
     trkMarker->setRange(0, 128);
     trkMarker->setPageStep(2);
 
@@ -258,13 +264,12 @@ void TfrmMain::CreateSlopeGraphPanel()
     trkWater->setPageStep(16);
     trkWater->setValue(256);
 
+    // Below both sliders, the label grows to the right with its text across the panel's width:
+    // room for the longest height ("-32767.50", "-12345.67 m") without covering either slider.
     lblWater = new QLabel("0.00", pnlSlopeGraph);
     lblWater->setObjectName("lblWater");
-    lblWater->move(7, 273);
+    lblWater->move(8, 283);
     lblWater->setToolTip("Water level");
-    // The label grows to the right with its text; the marker slider stands above it, so a long
-    // height never takes the thumb's clicks and drags.
-    lblWater->stackUnder(trkMarker);
 }
 
 void TfrmMain::CreateProfilePanel()

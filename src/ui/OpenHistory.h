@@ -7,7 +7,8 @@
 namespace velmora {
 
 // What the open command remembers across runs, kept in the window's settings file: the folder
-// of the last file opened or tried, the dialog filter chosen last, and the files opened last.
+// of the last file opened or tried, the dialog filter chosen last, and the files opened last;
+// likewise the folder the last export went to.
 // A settings file that is not a regular file under 1 MiB is neither read nor written: the
 // history then starts empty, lasts as long as the window, and one line on standard error says why.
 class OpenHistory {
@@ -21,11 +22,14 @@ public:
     QString filter() const;
     // Absolute paths, most recent first, at most kRecentFiles.
     QStringList recentFiles() const;
+    // The folder of the last file written by an export; empty until one is.
+    QString exportFolder() const;
 
     void Tried(const QString& path);
     void Opened(const QString& path);
     void ChoseFilter(const QString& filter);
     void ClearRecentFiles();
+    void Exported(const QString& path);
 
 private:
     QVariant Value(const QString& key) const;

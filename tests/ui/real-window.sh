@@ -2,8 +2,10 @@
 # The real program on the X display this runs under (xvfb-run, no window manager), twice:
 # 1. `velmora FILE`: the window appears with the caption "<file> - Velmora" and shows the map
 #    that velmora-render draws for the file.
-# 2. `velmora`: the window appears as "Velmora" at 686 wide with a client area below the menu
-#    355 high for the controls and status bar plus 280 for the Profile panel; Ctrl+O shows the open dialog, a path typed into it and Enter open the file, and
+# 2. `velmora -- -dash.raw`: a file whose name begins with "-" opens.
+# 3. `velmora`: the window appears as "Velmora" at 686 wide with a client area below the menu
+#    355 high for the controls and status bar plus 280 for the Profile panel; Ctrl+O shows the
+#    open dialog, a path typed into it and Enter open the file, and
 #    the caption and the map follow.
 # Every wait polls for what it waits for, up to a deadline. Screenshots are saved for a person
 # to look at.
@@ -58,6 +60,15 @@ pid=$!
 win=$(window_named "$caption") || fail "no window named '$caption'"
 shows_the_map "$win" "${shot%.png}-argument.png"
 step "caption '$caption' and the map, screenshot in ${shot%.png}-argument.png"
+kill -0 "$pid" || fail "the program ended"
+stop
+
+# A file whose name begins with "-" opens after "--".
+step "velmora -- -dash.raw"
+head -c 66049 /dev/urandom >"$work/-dash.raw"
+(cd "$work" && exec "$velmora" -- -dash.raw) &
+pid=$!
+window_named "-dash.raw - Velmora" >/dev/null || fail "no window named '-dash.raw - Velmora'"
 kill -0 "$pid" || fail "the program ended"
 stop
 
