@@ -28,6 +28,8 @@ constexpr Target kTargets[] = {
     {"BM_WaterStep", kCopy, 6.0},
     {"BM_OpenRaw", kCopy, 30.0},
     {"BM_TrueProfile", kCopy, 20.0},
+    // The chart shown over a 16385² terrain against the window's drag without it.
+    {"BM_WindowDragStepChart", "BM_WindowDragStep", 5.0},
     {"BM_LoadTerrain/16385", "BM_PreadNeededRows/16385", 1.2},
     // Every byte of a PNG's image data must be inflated: that is the floor.
     {"BM_LoadPng/8193", "BM_InflateOnly/8193", 1.3},

@@ -4,11 +4,6 @@
 
 namespace velmora {
 
-int BytesPerSample(SampleType type)
-{
-    return type == SampleType::UInt8 ? 1 : 2;
-}
-
 const char* SampleTypeName(SampleType type)
 {
     switch (type) {

@@ -14,7 +14,10 @@ namespace velmora {
 // How a file stores one height sample.
 enum class SampleType { UInt8, Int16, UInt16 };
 
-int BytesPerSample(SampleType type);
+constexpr int BytesPerSample(SampleType type)
+{
+    return type == SampleType::UInt8 ? 1 : 2;
+}
 const char* SampleTypeName(SampleType type); // "unsigned 8-bit", "signed 16-bit", ...
 
 // A field keeps every sample up to this many bytes; a larger grid keeps every k-th.

@@ -76,17 +76,18 @@ std::optional<double> Bilinear(const Field& field, double u, double v)
     return BilinearInto(field, u, v, height) ? std::optional<double>(height) : std::nullopt;
 }
 
+// The profile into `profile`, whose points' memory is reused: a drag resamples at every step.
 template <class Field>
-TrueProfile Sample(const Field& field, Point start, Point end)
+void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile)
 {
-    TrueProfile profile;
+    profile.points.clear();
     profile.step = field.step();
     const std::optional<Spacing> spacing = field.spacing();
     profile.metres = spacing.has_value();
     profile.heightMetres = field.heightsInMetres();
     const int w = field.width(), h = field.height();
     if (w <= 0 || h <= 0)
-        return profile;
+        return;
 
     const double au = MapToAxis(start.x, w), av = MapToAxis(start.y, h);
     const double bu = MapToAxis(end.x, w), bv = MapToAxis(end.y, h);
@@ -103,6 +104,7 @@ TrueProfile Sample(const Field& field, Point start, Point end)
     // Appended into reserved room: a resize would first clear every point.
     auto place = [&](double distance, double u, double v) { points.push_back({distance, u, v, 0, false}); };
     if (du == 0 && dv == 0) {
+        points.reserve(1);
         place(0, au, av);
     } else {
         // The whole positions of the longer axis strictly between the ends; that axis takes the
@@ -139,6 +141,13 @@ TrueProfile Sample(const Field& field, Point start, Point end)
         ProfilePoint& p = points[i];
         p.gap = !BilinearInto(field, p.u, p.v, p.height);
     }
+}
+
+template <class Field>
+TrueProfile Sample(const Field& field, Point start, Point end)
+{
+    TrueProfile profile;
+    SampleInto(field, start, end, profile);
     return profile;
 }
 

@@ -36,8 +36,10 @@ std::optional<HeightFieldView> Session::TrueFieldView() const
 
 void Session::UpdateTrueProfile()
 {
-    const std::optional<HeightFieldView> view = TrueFieldView();
-    trueProfile_ = view ? sampling::Sample(*view, ws_.ptLineStart, ws_.ptLineEnd) : TrueProfile{};
+    if (const std::optional<HeightFieldView> view = TrueFieldView())
+        sampling::SampleInto(*view, ws_.ptLineStart, ws_.ptLineEnd, trueProfile_);
+    else
+        trueProfile_ = TrueProfile{};
 }
 
 std::optional<double> Session::TrueMarkerDistance() const

@@ -13,7 +13,7 @@ namespace velmora {
 
 void TfrmMain::ShowChart()
 {
-    chtProfile->setScene({session_.trueProfile(), session_.TrueWaterHeight(), session_.TrueMarkerDistance()});
+    chtProfile->setScene(session_.trueProfile(), session_.TrueWaterHeight(), session_.TrueMarkerDistance());
 }
 
 // The map is shown first; the field is read behind it and the chart appears once it is there.

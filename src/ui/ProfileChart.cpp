@@ -43,11 +43,13 @@ ProfileChart::ProfileChart(QWidget* parent) : QWidget(parent)
             [this] { QGuiApplication::clipboard()->setText(figuresText()); });
 }
 
-void ProfileChart::setScene(ChartScene scene)
+void ProfileChart::setScene(const TrueProfile& profile, std::optional<double> water, std::optional<double> marker)
 {
-    const bool sameLine = scene.profile.points.size() == scene_.profile.points.size() &&
-                          scene.profile.length() == scene_.profile.length();
-    scene_ = std::move(scene);
+    const bool sameLine =
+        profile.points.size() == scene_.profile.points.size() && profile.length() == scene_.profile.length();
+    scene_.profile = profile;
+    scene_.water = water;
+    scene_.marker = marker;
     if (overlay_.pointer && *overlay_.pointer >= scene_.profile.points.size())
         overlay_.pointer.reset();
     // A stretch belongs to its line; figures follow new heights under the same line.

@@ -22,7 +22,9 @@ class ProfileChart : public QWidget {
 public:
     explicit ProfileChart(QWidget* parent = nullptr);
 
-    void setScene(ChartScene scene);
+    void setScene(const ChartScene& scene) { setScene(scene.profile, scene.water, scene.marker); }
+    // The same, copied into the chart's own profile: a drag step reuses its memory.
+    void setScene(const TrueProfile& profile, std::optional<double> water, std::optional<double> marker);
     const ChartScene& scene() const { return scene_; }
     void setWater(std::optional<double> water);
     void setMarker(std::optional<double> distance);
