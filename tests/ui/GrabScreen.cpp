@@ -1,7 +1,8 @@
 // Saves the whole screen of the current X display as a PNG: the real-window check's screenshot.
 // With X, Y and EXPECTED.png it also says whether the screen shows that picture with its top
-// left corner at (X, Y): exit 0 when every pixel matches, 3 when not.
-// Usage: grab-screen OUT.png [X Y EXPECTED.png]
+// left corner at (X, Y): exit 0 when every pixel matches, 3 when not. With --colour RRGGBB and a
+// rectangle it says whether any pixel there has that colour: exit 0 when one has, 3 when none.
+// Usage: grab-screen OUT.png [X Y EXPECTED.png | --colour RRGGBB X Y W H]
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,8 +13,9 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png]\n");
+    const bool colour = argc == 8 && qstrcmp(argv[2], "--colour") == 0;
+    if (argc != 2 && argc != 5 && !colour) {
+        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png | --colour RRGGBB X Y W H]\n");
         return 2;
     }
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -21,6 +23,19 @@ int main(int argc, char* argv[])
         return 1;
     if (argc == 2)
         return 0;
+    if (colour) {
+        const QRgb wanted = 0xFF000000u | QString::fromLocal8Bit(argv[3]).toUInt(nullptr, 16);
+        const QRect area(QString::fromLocal8Bit(argv[4]).toInt(), QString::fromLocal8Bit(argv[5]).toInt(),
+                         QString::fromLocal8Bit(argv[6]).toInt(), QString::fromLocal8Bit(argv[7]).toInt());
+        const QImage shown = shot.toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (shown.pixel(x, y) == wanted)
+                    return 0;
+        std::fprintf(stderr, "grab-screen: no pixel of colour %s in %dx%d at (%d, %d)\n", argv[3], area.width(),
+                     area.height(), area.x(), area.y());
+        return 3;
+    }
 
     const QImage expected = QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32);
     if (expected.isNull()) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on the X display this runs under (xvfb-run, no window manager), twice:
 # 1. `velmora FILE`: the window appears with the caption "<file> - Velmora" and shows the map
-#    that velmora-render draws for the file.
+#    that velmora-render draws for the file, then the profile in the Profile panel below.
 # 2. `velmora -- -dash.raw`: a file whose name begins with "-" opens.
 # 3. `velmora`: the window appears as "Velmora" at 686 wide with a client area below the menu
 #    355 high for the controls and status bar plus 280 for the Profile panel; Ctrl+O shows the
@@ -54,12 +54,25 @@ shows_the_map() {
     done
 }
 
+# Polls the screen until the Profile panel of window $1, below the controls' 336 rows and above
+# the 19-row status bar, draws the profile's colour, then keeps the screenshot in $2.
+shows_the_chart() {
+    local win=$1 out=$2 deadline=$((SECONDS + 20))
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    local top=$((Y + HEIGHT - client + 336))
+    until "$grab" "$out" --colour aa1e1e "$X" "$top" "$WIDTH" $((client - 336 - 19)) 2>"$work/grab.err"; do
+        ((SECONDS < deadline)) || fail "the Profile panel shows no profile of $name: $(cat "$work/grab.err")"
+    done
+}
+
 step "velmora $file"
 "$velmora" "$file" &
 pid=$!
 win=$(window_named "$caption") || fail "no window named '$caption'"
 shows_the_map "$win" "${shot%.png}-argument.png"
 step "caption '$caption' and the map, screenshot in ${shot%.png}-argument.png"
+shows_the_chart "$win" "${shot%.png}-chart.png"
+step "the profile in the Profile panel, screenshot in ${shot%.png}-chart.png"
 kill -0 "$pid" || fail "the program ended"
 stop
 
