@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "ChartOutput.h"
 #include "export/FileOutput.h"
 #include "model/Error.h"
 
@@ -34,6 +35,11 @@ std::vector<NamedOutput> OutputsOf(const RenderArgs& args)
         outputs.push_back({"--height", *args.heightImage, true});
     if (args.profileCsv && *args.profileCsv != "-")
         outputs.push_back({"--profile", *args.profileCsv, false});
+    if (args.trueProfileCsv && *args.trueProfileCsv != "-")
+        outputs.push_back({"--true-profile", *args.trueProfileCsv, false});
+    // Not an image of Qt's writers: PNG or SVG by the chart module (ChartIsSvg checks it).
+    if (args.chartImage)
+        outputs.push_back({"--chart", *args.chartImage, false});
     return outputs;
 }
 
@@ -78,6 +84,8 @@ void CheckOutputs(const RenderArgs& args)
                 throw UsageError(std::string(out.option) + ": " + e.what());
             }
         }
+    if (args.chartImage)
+        ChartIsSvg(*args.chartImage);
     const FileIdentity input = IdentityOf(args.file);
     std::vector<FileIdentity> seen;
     for (std::size_t i = 0; i < outputs.size(); ++i) {

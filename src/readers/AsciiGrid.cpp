@@ -100,6 +100,8 @@ public:
         facts_.sampleType = "decimal text";
     }
 
+    void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
+
     void Read(std::span<const int> rows, const RowSink& take) override
     {
         TextTokens tokens(file_, dataOffset_, dataLine_, false);

@@ -22,6 +22,7 @@ public:
     BinaryGrid(const std::string& path, DecodeRow decode, std::string what);
 
     void Read(std::span<const int> rows, const RowSink& take) override;
+    void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
 
 protected:
     // A grid of n x n samples of sampleBytes each and no header, n from the file size: sets the

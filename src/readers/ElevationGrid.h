@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+struct FieldProgress;
+
 // How a format's samples turn into levels: unsigned codes over their whole range (0..maxval),
 // or heights as numbers, stretched over the lowest..highest sample the map shows.
 enum class SampleScale { Codes, Heights };
@@ -51,6 +53,9 @@ public:
 
     // Calls take once for each row in `rows` (ascending, no repeats), in that order.
     virtual void Read(std::span<const int> rows, const RowSink& take) = 0;
+
+    // Reads of the grid's file are called off by `cancel` (BinaryFile::CancelWith).
+    virtual void CancelWith(const FieldProgress* cancel) = 0;
 
 protected:
     GridFacts facts_;

@@ -91,9 +91,9 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
 
 // A PNG sets the header a raw file sets, with its sides; 16-bit samples are codes up to 65535,
 // all others count as 8-bit codes.
-MapLevels LoadPngMap(Workspace& ws, const std::string& path)
+MapLevels LoadPngMap(Workspace& ws, BinaryFile& file)
 {
-    const PngHeader header = LoadPngFile(ws, path);
+    const PngHeader header = LoadPngFile(ws, file);
     const bool codes16 = header.bitDepth == 16;
     ws.Header = HeaderOfGrid(header.width, header.height);
     ws.Grid = FieldShape{header.width, header.height, codes16 ? SampleType::UInt16 : SampleType::UInt8};
@@ -110,36 +110,56 @@ std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
 
 namespace {
 
-std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
+// The map read's cancel request on a file for as long as the read lasts: the kept file is read
+// again later for the field, under a request of its own.
+class CancelDuringRead {
+public:
+    CancelDuringRead(BinaryFile& file, const FieldProgress* cancel) : file_(file) { file_.CancelWith(cancel); }
+    ~CancelDuringRead() { file_.CancelWith(nullptr); }
+    CancelDuringRead(const CancelDuringRead&) = delete;
+    CancelDuringRead& operator=(const CancelDuringRead&) = delete;
+
+private:
+    BinaryFile& file_;
+};
+
+std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened,
+                                      const FieldProgress* cancel)
 {
     const TMapFormat format = GetMapFormat(path);
-    // Opened first, and kept: the field is read later from the file the map was read from.
+    // Opened once, and kept: the map is read from it now and the field later, whatever becomes
+    // of the name in between.
     std::shared_ptr<BinaryFile> file;
-    if (opened && HasFieldReader(format)) {
+    if (HasFieldReader(format)) {
         // Terragen and bitmaps keep their fixed "Cannot open file X"; the others give the reason.
         const bool fixedText = format == TMapFormat::mfTerragen || format == TMapFormat::mfBitmap;
         file = std::make_shared<BinaryFile>(path, fixedText ? OpenFailure::WithoutReason : OpenFailure::WithReason);
-        *opened = file;
+        if (opened)
+            *opened = file;
     }
+    std::optional<CancelDuringRead> callable;
+    if (file)
+        callable.emplace(*file, cancel);
     switch (format) {
     case TMapFormat::mfTerragen:
-        file ? LoadTerrainFile(ws, *file) : LoadTerrainFile(ws, path);
+        LoadTerrainFile(ws, *file);
         return std::nullopt;
     case TMapFormat::mfBitmap:
-        LoadBitmapFile(ws, path);
+        LoadBitmapFile(ws, *file);
         return std::nullopt;
     case TMapFormat::mfRaw:
-        file ? LoadRawFile(ws, *file) : LoadRawFile(ws, path);
+        LoadRawFile(ws, *file);
         return std::nullopt;
     case TMapFormat::mfPng:
-        return LoadPngMap(ws, path);
+        return LoadPngMap(ws, *file);
     case TMapFormat::mfRaw16:
-        file ? LoadRaw16File(ws, *file) : LoadRaw16File(ws, path);
+        LoadRaw16File(ws, *file);
         return MapLevels{SampleScale::Codes, 65535, 0, 0};
     default:
         break;
     }
     const std::unique_ptr<GridReader> grid = OpenGrid(format, path);
+    grid->CancelWith(cancel);
     ElevationMap map = MapOfGrid(*grid);
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
@@ -148,10 +168,11 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
 
 } // namespace
 
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened,
+                                     const FieldProgress* cancel)
 {
     try {
-        return LoadByFormat(ws, path, opened);
+        return LoadByFormat(ws, path, opened, cancel);
     } catch (const std::bad_alloc&) {
         // Every reader allocates before it changes the workspace, so nothing has changed.
         throw Error("Not enough memory to open " + path);

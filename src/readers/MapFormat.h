@@ -49,9 +49,11 @@ class BinaryFile;
 // unchanged. Returns how the levels stand for the file's samples for every format Velmora adds
 // to Terragen, bitmaps and raw files (none for those three). When `opened` is given it receives
 // the file still open, so that its height field is read from the same file later whatever becomes
-// of the name.
+// of the name. Once `cancel` is cancelled the read stops within a row or a read of the file with
+// FieldLoadCancelled, the workspace unchanged.
 std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path,
-                                     std::shared_ptr<BinaryFile>* opened = nullptr);
+                                     std::shared_ptr<BinaryFile>* opened = nullptr,
+                                     const FieldProgress* cancel = nullptr);
 
 // Whether a format's height field can be read (LoadFieldFile): Terragen, bitmaps, raw files, PNG, .r16.
 bool HasFieldReader(TMapFormat format);

@@ -97,14 +97,14 @@ void Session::Open(const std::string& path, std::optional<MetresScale> userScale
     ShowOpened(path, ReadFor(ReadStart(), path), userScale);
 }
 
-MapRead Session::ReadFor(MapRead start, const std::string& path)
+MapRead Session::ReadFor(MapRead start, const std::string& path, const FieldProgress* cancel)
 {
     // A reader fills the height image and the header, and may keep some of the header's fields.
     Workspace read;
     read.Header = start.Header;
     read.bmpHeight = std::move(start.bmpHeight);
     std::shared_ptr<BinaryFile> file;
-    LoadMapFile(read, path, &file);
+    LoadMapFile(read, path, &file, cancel);
     return {read.Header, std::move(read.bmpHeight), read.Grid, read.Scal, std::move(file)};
 }
 

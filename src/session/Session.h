@@ -103,8 +103,9 @@ public:
     void Open(const std::string& path, std::optional<MetresScale> userScale = std::nullopt);
     // The open command in two halves, for a window that reads on another thread. ReadFor reads
     // the file as step 2 does, into a copy of what the readers start from, and touches no
-    // session; a refused file throws Error. ShowOpened runs the remaining steps in order.
-    static MapRead ReadFor(MapRead start, const std::string& path);
+    // session; a refused file throws Error, one called off by `cancel` FieldLoadCancelled.
+    // ShowOpened runs the remaining steps in order.
+    static MapRead ReadFor(MapRead start, const std::string& path, const FieldProgress* cancel = nullptr);
     MapRead ReadStart() const { return {ws_.Header, ws_.bmpHeight, {}, {}, {}}; }
     void ShowOpened(const std::string& path, MapRead map, std::optional<MetresScale> userScale = std::nullopt);
 

@@ -49,8 +49,8 @@ void TfrmMain::OpenFile(const QString& path)
     history_.Tried(path);
     const std::string file = QFile::encodeName(path).toStdString();
     pgbOpen->setFormat(tr("Opening %1 \u2026 %p%").arg(QFileInfo(path).fileName()));
-    auto read = [this, file, start = session_.ReadStart()]() mutable -> std::function<void()> {
-        auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file));
+    auto read = [this, file, start = session_.ReadStart()](const FieldProgress& cancel) mutable -> std::function<void()> {
+        auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file, &cancel));
         return [this, file, map] { session_.ShowOpened(file, std::move(*map)); };
     };
     openWorker_->Start(path, std::move(read), [this, path](const std::function<void()>& apply) {

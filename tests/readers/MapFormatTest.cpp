@@ -1,5 +1,6 @@
 #include "readers/MapFormat.h"
 
+#include "support/HeightMapFiles.h"
 #include "support/ReaderFixtures.h"
 #include "model/Elevation.h"
 
@@ -101,17 +102,11 @@ TEST(GetMapFormat, ExtensionTable)
 
 namespace {
 
+// One sample, level 192, in the short form: SIZE 0, ALTW 7 and 3.
 Bytes TinyTerrain()
 {
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, 0);
-    PutText(b, 24, "ALTW");
-    Put16(b, 28, 7);
-    Put16(b, 30, 3);
-    Put16(b, 32, 0x4000); // one sample: level 192
-    return b;
+    return TerragenBytes({.sample = [](int, int) { return 0x4000; }, .heightScale = 7, .baseHeight = 3,
+                          .pointTags = false, .endMark = false});
 }
 
 Bytes TinyBitmap()

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,9 +27,11 @@ QStringList Keys(std::initializer_list<QKeyCombination> combinations)
     return texts;
 }
 
-// A property as the contract names it; three are read through the object's API.
+// A property as the contract names it; four are read through the object's API.
 QVariant Observed(QObject& object, const char* property)
 {
+    if (qstrcmp(property, "parent") == 0)
+        return object.parent() ? object.parent()->objectName() : QString();
     if (qstrcmp(property, "items") == 0) {
         QStringList names;
         for (QAction* entry : qobject_cast<QWidget*>(&object)->actions())
@@ -133,7 +136,8 @@ private slots:
     }
 
     // The layout's contract: every named object with the captions, shortcuts, states and ranges
-    // the user meets. "items" lists a menu's entries by name, "shortcuts" all keys of an item.
+    // the user meets. "items" lists a menu's entries by name, "shortcuts" all keys of an item,
+    // "parent" the name of the object holding it.
     void layoutContract()
     {
         struct Row {
@@ -200,13 +204,16 @@ private slots:
             {"itmHelp", "title", "&Help"},
             {"itmHelp", "items", QStringList{"itmAbout"}},
             {"itmAbout", "text", "&About Velmora"},
-            {"bvlMenu", "objectName", "bvlMenu"},
+            {"bvlMenu", "geometry", QRect(0, 0, 686, 9)},
+            {"bvlMenu", "frameShape", QVariant::fromValue(QFrame::HLine)},
+            {"bvlMenu", "frameShadow", QVariant::fromValue(QFrame::Sunken)},
             {"lblHeightmap", "text", "Height Map - left button sets line start, right button sets end."},
             {"lblHeightgraph", "text",
              "Slope Graph - green line is marker position, blue line is water level.  "
              "Use the sliders to adjust water and marker position."},
-            {"pnlHeightmap", "objectName", "pnlHeightmap"},
-            {"pbxHeightmap", "objectName", "pbxHeightmap"},
+            {"pnlHeightmap", "geometry", QRect(8, 32, 273, 297)},
+            {"pbxHeightmap", "parent", "pnlHeightmap"},
+            {"pbxHeightmap", "pos", QPoint(8, 8)},
             {"lblX1", "text", "x 1"},
             {"lblY1", "text", "y 1"},
             {"lblX2", "text", "x 2"},
@@ -215,13 +222,15 @@ private slots:
             {"edtY1", "maxLength", 3},
             {"edtX2", "maxLength", 3},
             {"edtY2", "maxLength", 3},
-            {"pnlSlopeGraph", "objectName", "pnlSlopeGraph"},
+            {"pnlSlopeGraph", "geometry", QRect(288, 32, 385, 297)},
             {"frmMainClient", "minimumSize", QSize(686, 336)},
             {"frmMainClient", "maximumSize", QSize(686, 336)},
             {"pnlProfile", "title", "Profile"},
-            {"chtProfile", "objectName", "chtProfile"},
+            {"chtProfile", "parent", "pnlProfile"},
             {"tmrField", "active", false},
-            {"pbxSlope", "objectName", "pbxSlope"},
+            {"pbxSlope", "parent", "pnlSlopeGraph"},
+            {"pbxSlope", "pos", QPoint(48, 8)},
+            {"pbxSlope", "contextMenuPolicy", QVariant::fromValue(Qt::CustomContextMenu)},
             {"trkMarker", "orientation", QVariant::fromValue(Qt::Horizontal)},
             {"trkMarker", "minimum", 0},
             {"trkMarker", "maximum", 128},
@@ -239,7 +248,8 @@ private slots:
             {"trkWater", "tickPosition", QVariant::fromValue(QSlider::NoTicks)},
             {"lblWater", "text", "0.00"},
             {"lblWater", "toolTip", "Water level"},
-            {"sbrMain", "objectName", "sbrMain"},
+            {"sbrMain", "parent", "frmMain"},
+            {"sbrMain", "sizeGripEnabled", false},
             {"sbrMainPanel0", "width", 50},
             {"sbrMainPanel1", "width", 50},
             {"sbrMainPanel2", "width", 60},
