@@ -1,7 +1,8 @@
 // Saves the whole screen of the current X display as a PNG: the real-window check's screenshot.
 // With X, Y and EXPECTED.png it also says whether the screen shows that picture with its top
-// left corner at (X, Y): exit 0 when every pixel matches, 3 when not.
-// Usage: grab-screen OUT.png [X Y EXPECTED.png]
+// left corner at (X, Y): exit 0 when every pixel matches, 3 when not. With SCALE the expected
+// picture is taken with each pixel a block of SCALE x SCALE.
+// Usage: grab-screen OUT.png [X Y EXPECTED.png [SCALE]]
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,8 +13,8 @@
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    if (argc != 2 && argc != 5) {
-        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png]\n");
+    if (argc != 2 && argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png [SCALE]]\n");
         return 2;
     }
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -22,10 +23,14 @@ int main(int argc, char* argv[])
     if (argc == 2)
         return 0;
 
-    const QImage expected = QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32);
+    QImage expected = QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32);
     if (expected.isNull()) {
         std::fprintf(stderr, "grab-screen: cannot read %s\n", argv[4]);
         return 1;
+    }
+    if (argc == 6) {
+        const int scale = QString::fromLocal8Bit(argv[5]).toInt();
+        expected = expected.scaled(expected.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     const QPoint at(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt());
     const QImage shown = shot.toImage().copy(QRect(at, expected.size())).convertToFormat(QImage::Format_RGB32);
