@@ -38,6 +38,18 @@ void ImageView::imageChanged()
     update();
 }
 
+void ImageView::setZoom(int zoom)
+{
+    zoom_ = zoom;
+    setFixedSize(image_.width() * zoom, image_.height() * zoom);
+    update();
+}
+
+QPoint ImageView::pixelCentre(QPoint pixel) const
+{
+    return pixel * zoom_ + QPoint(zoom_ / 2, zoom_ / 2);
+}
+
 void ImageView::paintEvent(QPaintEvent* event)
 {
     if (stale_) {
@@ -45,14 +57,20 @@ void ImageView::paintEvent(QPaintEvent* event)
         stale_ = false;
     }
     QPainter painter(this);
-    painter.drawImage(event->rect().topLeft(), shown_, event->rect());
+    if (zoom_ == 1) {
+        painter.drawImage(event->rect().topLeft(), shown_, event->rect());
+        return;
+    }
+    // Scaled without smoothing: every pixel becomes a block of one colour.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRect(QPoint(0, 0), shown_.size() * zoom_), shown_);
 }
 
 // The pixel that contains a position. Above a device pixel ratio of 1 positions fall between
 // whole pixels, and rounding to nearest would report the pixel to the right half the time.
-QPoint PixelAt(QPointF position)
+QPoint PixelAt(QPointF position, int zoom)
 {
-    return QPoint(int(std::floor(position.x())), int(std::floor(position.y())));
+    return QPoint(int(std::floor(position.x() / zoom)), int(std::floor(position.y() / zoom)));
 }
 
 // Qt rounds the local position of a mouse event to whole pixels on its way to the widget (and
@@ -92,9 +110,9 @@ bool ImageView::eventFilter(QObject* watched, QEvent* event)
     if (watched == parentWidget()
         && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         const auto& mouse = static_cast<const QMouseEvent&>(*event);
-        const QPoint at = PixelAt(mapFrom(window(), mouse.scenePosition()));
-        if (rect().contains(at)) {
-            mouseEvent(mouse, at);
+        const QPointF position = mapFrom(window(), mouse.scenePosition());
+        if (rect().contains(PixelAt(position))) {
+            mouseEvent(mouse, PixelAt(position, zoom_));
             return true;
         }
     }
@@ -103,12 +121,12 @@ bool ImageView::eventFilter(QObject* watched, QEvent* event)
 
 void ImageView::mousePressEvent(QMouseEvent* event)
 {
-    mouseEvent(*event, PixelAt(ExactPosition(*event)));
+    mouseEvent(*event, PixelAt(ExactPosition(*event), zoom_));
 }
 
 void ImageView::mouseMoveEvent(QMouseEvent* event)
 {
-    mouseEvent(*event, PixelAt(ExactPosition(*event)));
+    mouseEvent(*event, PixelAt(ExactPosition(*event), zoom_));
 }
 
 void ImageView::leaveEvent(QEvent*)
@@ -118,7 +136,7 @@ void ImageView::leaveEvent(QEvent*)
 
 void ImageView::mouseReleaseEvent(QMouseEvent* event)
 {
-    mouseEvent(*event, PixelAt(ExactPosition(*event)));
+    mouseEvent(*event, PixelAt(ExactPosition(*event), zoom_));
 }
 
 } // namespace velmora

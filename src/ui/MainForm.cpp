@@ -153,6 +153,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 // The images themselves are freed with the session when the window goes.
 void TfrmMain::FormClose()
 {
+    history_.SetGeometry(saveGeometry());
     openWorker_->Cancel(); // a read still under way is dropped, and the busy pointer goes
     tmrWaterDelay->stop();
     tmrField->stop();

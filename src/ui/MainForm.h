@@ -76,6 +76,12 @@ private:
     void CreateProfilePanel();
     void CreateStatusBar();
     void DescribeControls(); // MainFormKeyboard.cpp
+    void CreateViewMenu();   // MainFormView.cpp
+    void LayOutAtZoom(int zoom);
+    void SetZoom(int zoom);
+    void FitMinimumSize();
+    void itmShowChartClick(bool shown);
+    void RestoreView();
     void FormCreate();
     void WireEvents();
     void FormClose();
@@ -173,6 +179,12 @@ private:
     QLabel* sbrPanels[4] = {};
     QAction* itmOpen = nullptr;
     QAction* itmReload = nullptr;
+    QAction* itmZoomIn = nullptr;
+    QAction* itmZoomOut = nullptr;
+    QAction* itmActualSize = nullptr;
+    QAction* itmShowChart = nullptr;
+    int zoom_ = 1;                // the map view's and the slope graph's, 1 to 4
+    int chartMinimumHeight_ = 0;  // the least height of the profile chart's row
     QMenu* itmRecent = nullptr;
     QAction* itmRecentFiles[OpenHistory::kRecentFiles] = {};
     QAction* itmClearRecent = nullptr;

@@ -145,6 +145,7 @@ void TfrmMain::CreateControls()
     const int menu = menuBar()->sizeHint().height();
     setMinimumSize(kClientWidth, menu + kClientHeight + kProfileMinimumHeight);
     resize(kClientWidth, menu + kClientHeight + kProfileHeight);
+    RestoreView();
 }
 
 void TfrmMain::CreateMenu()
@@ -201,6 +202,7 @@ void TfrmMain::CreateMenu()
     QMenu* itmHelp = mnuMain->addMenu("&Help");
     itmHelp->setObjectName("itmHelp");
     itmAbout = MenuItem(itmHelp, "itmAbout", "&About Velmora", {});
+    CreateViewMenu();
 }
 
 void TfrmMain::CreateHeightmapPanel()

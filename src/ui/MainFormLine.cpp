@@ -57,7 +57,7 @@ void TfrmMain::pbxHeightmapMouseMove(QPoint at)
         if (session_.workspace().Dragging) {
             p = HeldInView(at);
             if (p.x != at.x() || p.y != at.y())
-                QCursor::setPos(pbxHeightmap->mapToGlobal(QPoint(p.x, p.y)));
+                QCursor::setPos(pbxHeightmap->mapToGlobal(pbxHeightmap->pixelCentre(QPoint(p.x, p.y))));
             session_.DragOnMap(p);
             ShowView();
             ShowMarker();

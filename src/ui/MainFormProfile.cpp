@@ -58,7 +58,7 @@ void TfrmMain::pbxSlopeMouseDown(Qt::MouseButton button, QPoint at)
 
 void TfrmMain::pbxSlopeContextMenu(QPoint at)
 {
-    mnuGraph->popup(pbxSlope->mapToGlobal(at));
+    mnuGraph->popup(pbxSlope->mapToGlobal(at)); // in the view's own coordinates
 }
 
 // The tooltip follows the pointer from sample to sample.
@@ -71,8 +71,10 @@ void TfrmMain::pbxSlopeMouseMove(QPoint at)
             return;
         }
         // A tip with a rect of the pointer's pixel is placed again once the pointer leaves it.
-        QToolTip::showText(pbxSlope->mapToGlobal(at), SampleTip(*sample, session_.workspace().ptLineStart),
-                           pbxSlope, QRect(at, QSize(1, 1)));
+        const int zoom = pbxSlope->zoom();
+        QToolTip::showText(pbxSlope->mapToGlobal(pbxSlope->pixelCentre(at)),
+                           SampleTip(*sample, session_.workspace().ptLineStart), pbxSlope,
+                           QRect(at * zoom, QSize(zoom, zoom)));
     });
 }
 

@@ -15,6 +15,9 @@ const QString kFolderKey = QStringLiteral("open/folder");
 const QString kFilterKey = QStringLiteral("open/filter");
 const QString kRecentKey = QStringLiteral("open/recentFiles");
 const QString kExportFolderKey = QStringLiteral("export/folder");
+const QString kZoomKey = QStringLiteral("view/zoom");
+const QString kChartKey = QStringLiteral("view/chart");
+const QString kGeometryKey = QStringLiteral("view/geometry");
 
 // One spelling per file, so reopening it moves it up instead of listing it twice.
 QString Absolute(const QString& path)
@@ -79,6 +82,37 @@ QStringList OpenHistory::recentFiles() const
 QString OpenHistory::exportFolder() const
 {
     return Value(kExportFolderKey).toString();
+}
+
+int OpenHistory::zoom() const
+{
+    const int zoom = Value(kZoomKey).toInt();
+    return zoom >= 1 && zoom <= 4 ? zoom : 1;
+}
+
+bool OpenHistory::chartShown() const
+{
+    return Value(kChartKey).toString() != QStringLiteral("false");
+}
+
+QByteArray OpenHistory::geometry() const
+{
+    return Value(kGeometryKey).toByteArray();
+}
+
+void OpenHistory::SetZoom(int zoom)
+{
+    SetValue(kZoomKey, zoom);
+}
+
+void OpenHistory::SetChartShown(bool shown)
+{
+    SetValue(kChartKey, shown ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void OpenHistory::SetGeometry(const QByteArray& geometry)
+{
+    SetValue(kGeometryKey, geometry);
 }
 
 void OpenHistory::Exported(const QString& path)

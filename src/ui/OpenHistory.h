@@ -24,12 +24,20 @@ public:
     QStringList recentFiles() const;
     // The folder of the last file written by an export; empty until one is.
     QString exportFolder() const;
+    // The window's view as the user left it: zoom 1 to 4 (1 at first), whether the profile chart
+    // shows (at first it does), and the window's geometry (empty at first).
+    int zoom() const;
+    bool chartShown() const;
+    QByteArray geometry() const;
 
     void Tried(const QString& path);
     void Opened(const QString& path);
     void ChoseFilter(const QString& filter);
     void ClearRecentFiles();
     void Exported(const QString& path);
+    void SetZoom(int zoom);
+    void SetChartShown(bool shown);
+    void SetGeometry(const QByteArray& geometry);
 
 private:
     QVariant Value(const QString& key) const;

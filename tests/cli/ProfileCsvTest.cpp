@@ -113,7 +113,7 @@ TEST(RenderProfile, LineCoordinatesAtTheirLimits)
     };
     const Case cases[] = {
         {"0,0,300,0", 256, Row(0, 0, 0, 0, "-15.88"), Row(255, 255, 0, 255, "16.00")},
-        {"-99,3,256,3", 355, Row(0, -99, 3, 255, ""), Row(354, 255, 3, 8, "-14.88")},
+        {"-99,3,256,3", 355, Row(0, -99, 3, 255, ""), Row(354, 255, 3, 8, "-14.88")}, // the first off the map
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

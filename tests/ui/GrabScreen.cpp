@@ -1,8 +1,9 @@
 // Saves the whole screen of the current X display as a PNG: the real-window check's screenshot.
 // With X, Y and EXPECTED.png it also says whether the screen shows that picture with its top
-// left corner at (X, Y): exit 0 when every pixel matches, 3 when not. With --colour RRGGBB and a
+// left corner at (X, Y): exit 0 when every pixel matches, 3 when not; with SCALE the expected
+// picture is taken with each pixel a block of SCALE x SCALE. With --colour RRGGBB and a
 // rectangle it says whether any pixel there has that colour: exit 0 when one has, 3 when none.
-// Usage: grab-screen OUT.png [X Y EXPECTED.png | --colour RRGGBB X Y W H]
+// Usage: grab-screen OUT.png [X Y EXPECTED.png [SCALE] | --colour RRGGBB X Y W H]
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -14,8 +15,8 @@ int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     const bool colour = argc == 8 && qstrcmp(argv[2], "--colour") == 0;
-    if (argc != 2 && argc != 5 && !colour) {
-        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png | --colour RRGGBB X Y W H]\n");
+    if (argc != 2 && argc != 5 && argc != 6 && !colour) {
+        std::fprintf(stderr, "usage: grab-screen OUT.png [X Y EXPECTED.png [SCALE] | --colour RRGGBB X Y W H]\n");
         return 2;
     }
     const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -37,10 +38,14 @@ int main(int argc, char* argv[])
         return 3;
     }
 
-    const QImage expected = QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32);
+    QImage expected = QImage(QString::fromLocal8Bit(argv[4])).convertToFormat(QImage::Format_RGB32);
     if (expected.isNull()) {
         std::fprintf(stderr, "grab-screen: cannot read %s\n", argv[4]);
         return 1;
+    }
+    if (argc == 6) {
+        const int scale = QString::fromLocal8Bit(argv[5]).toInt();
+        expected = expected.scaled(expected.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     const QPoint at(QString::fromLocal8Bit(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]).toInt());
     const QImage shown = shot.toImage().copy(QRect(at, expected.size())).convertToFormat(QImage::Format_RGB32);

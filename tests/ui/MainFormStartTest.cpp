@@ -147,7 +147,7 @@ private slots:
         };
         const Row rows[] = {
             {"frmMain", "windowTitle", "Velmora"},
-            {"mnuMain", "items", QStringList{"itmFile", "itmOptions", "itmHelp"}},
+            {"mnuMain", "items", QStringList{"itmFile", "itmOptions", "itmView", "itmHelp"}},
             {"itmFile", "title", "&File"},
             {"itmFile", "items",
              QStringList{"itmOpen", "itmRecent", "itmReload", "itmInfo", "itmExport", "itmBreak1", "itmExit"}},

@@ -45,11 +45,12 @@ window_named() {
 # Polls the screen until the window $1 shows the expected map in its map view, then keeps the
 # screenshot in $2. The map view sits 16 pixels right of the window's left edge and 40 below
 # the menu bar, which takes what the window has above its client area.
+# With a third argument the map is expected at that zoom, below a menu bar of $4 pixels.
 shows_the_map() {
-    local win=$1 out=$2 deadline=$((SECONDS + 20))
+    local win=$1 out=$2 zoom=${3:-1} deadline=$((SECONDS + 20))
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    local x=$((X + 16)) y=$((Y + HEIGHT - client + 40))
-    until "$grab" "$out" "$x" "$y" "$work/map.png" 2>"$work/grab.err"; do
+    local x=$((X + 16)) y=$((Y + ${4:-$((HEIGHT - client))} + 40))
+    until "$grab" "$out" "$x" "$y" "$work/map.png" "$zoom" 2>"$work/grab.err"; do
         ((SECONDS < deadline)) || fail "the window does not show the map of $name: $(cat "$work/grab.err")"
     done
 }
@@ -116,4 +117,13 @@ step "caption is '$caption'"
 
 shows_the_map "$win" "$shot"
 step "the map is shown, screenshot in $shot"
+kill -0 "$pid" || fail "the program ended"
+
+# View > Zoom In: the map view shows each pixel as a 2 x 2 block.
+menu=$((HEIGHT - client))
+step "Ctrl+= (zoom in)"
+timeout 10 xdotool windowfocus --sync "$win" || fail "cannot focus the window"
+xdotool key --clearmodifiers ctrl+equal
+shows_the_map "$win" "${shot%.png}-zoom2.png" 2 "$menu"
+step "the map at 2x, screenshot in ${shot%.png}-zoom2.png"
 kill -0 "$pid" || fail "the program ended"
