@@ -11,10 +11,11 @@
 namespace velmora {
 
 // How a file stores one height sample.
-enum class SampleType { UInt8, Int16, UInt16 };
+enum class SampleType { UInt8, Int16, UInt16, Int32, Float32, Float64 };
 
 int BytesPerSample(SampleType type);
 const char* SampleTypeName(SampleType type); // "unsigned 8-bit", "signed 16-bit", ...
+bool IsWholeNumbers(SampleType type);         // every type but the floats
 
 // A field keeps every sample up to this many bytes; a larger grid keeps every k-th.
 constexpr std::uint64_t kFieldBudgetBytes = std::uint64_t(256) << 20;
@@ -96,8 +97,13 @@ public:
     const std::uint8_t* Row(int y) const { return bytes_.get() + std::size_t(y) * rowBytes(); }
     std::size_t rowBytes() const { return std::size_t(width_) * std::size_t(BytesPerSample(shape_.type)); }
 
-    // The sample value at kept position (x, y), exactly.
-    int Value(int x, int y) const;
+    // The sample value at kept position (x, y), exactly (a double holds every type's values).
+    // What a no-data sample holds is not defined.
+    double Value(int x, int y) const;
+
+    // Kept row y from `samples`, one double per file column (the field takes every step-th);
+    // a NaN is no-data. Each value fits the field's type (the reader's promise).
+    void SetRow(int y, const double* samples);
 
     bool IsNoData(int x, int y) const;
     void SetNoData(int x, int y);
@@ -107,7 +113,10 @@ private:
     int width_ = 0;
     int height_ = 0;
     int step_ = 1;
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t[], FreeBytes> bytes_;
     std::vector<bool> noData_; // empty while every sample is valid
 };
 

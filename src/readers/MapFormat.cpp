@@ -68,19 +68,33 @@ TMapFormat GetMapFormat(const std::string& path)
 
 namespace {
 
-std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
+bool IsGridFormat(TMapFormat format)
 {
     switch (format) {
     case TMapFormat::mfHgt:
-        return OpenHgtFile(path);
     case TMapFormat::mfAsciiGrid:
-        return OpenAsciiGridFile(path);
     case TMapFormat::mfTiff:
-        return OpenTiffFile(path);
     case TMapFormat::mfRaw32:
-        return OpenRaw32File(path);
     case TMapFormat::mfPgm:
-        return OpenPgmFile(path);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<GridReader> OpenGrid(TMapFormat format, std::shared_ptr<BinaryFile> file)
+{
+    switch (format) {
+    case TMapFormat::mfHgt:
+        return OpenHgtFile(std::move(file));
+    case TMapFormat::mfAsciiGrid:
+        return OpenAsciiGridFile(std::move(file));
+    case TMapFormat::mfTiff:
+        return OpenTiffFile(std::move(file));
+    case TMapFormat::mfRaw32:
+        return OpenRaw32File(std::move(file));
+    case TMapFormat::mfPgm:
+        return OpenPgmFile(std::move(file));
     default:
         return nullptr;
     }
@@ -102,7 +116,8 @@ MapLevels LoadPngMap(Workspace& ws, const std::string& path)
 
 std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
 {
-    return OpenGrid(GetMapFormat(path), path);
+    const TMapFormat format = GetMapFormat(path);
+    return IsGridFormat(format) ? OpenGrid(format, std::make_shared<BinaryFile>(path)) : nullptr;
 }
 
 namespace {
@@ -136,7 +151,7 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
     default:
         break;
     }
-    const std::unique_ptr<GridReader> grid = OpenGrid(format, path);
+    const std::unique_ptr<GridReader> grid = OpenGrid(format, file ? file : std::make_shared<BinaryFile>(path));
     ElevationMap map = MapOfGrid(*grid);
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
@@ -148,7 +163,13 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
 std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
 {
     try {
-        return LoadByFormat(ws, path, opened);
+        std::optional<MapLevels> levels = LoadByFormat(ws, path, opened);
+        // What an elevation file stated is no longer the open terrain's.
+        if (!IsGridFormat(GetMapFormat(path))) {
+            ws.StatedMetres.reset();
+            ws.StatedHeader.clear();
+        }
+        return levels;
     } catch (const std::bad_alloc&) {
         // Every reader allocates before it changes the workspace, so nothing has changed.
         throw Error("Not enough memory to open " + path);
@@ -165,11 +186,13 @@ bool HasFieldReader(TMapFormat format)
     case TMapFormat::mfRaw16:
         return true;
     default:
-        return false;
+        return IsGridFormat(format);
     }
 }
 
-HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress)
+namespace {
+
+HeightField ReadFieldOf(BinaryFile& file, TMapFormat format, FieldProgress& progress)
 {
     HeightField field;
     switch (format) {
@@ -189,11 +212,32 @@ HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& pr
         field = ReadRaw16Field(file, progress);
         break;
     default:
-        throw Error("The heights of " + file.path() + " cannot be read as a field");
+        if (!IsGridFormat(format))
+            throw Error("The heights of " + file.path() + " cannot be read as a field");
+        // The header is read again from the kept file; the open read the same bytes.
+        field = OpenGrid(format, std::shared_ptr<BinaryFile>(std::shared_ptr<BinaryFile>(), &file))->ReadField(progress);
+        break;
+    }
+    return field;
+}
+
+} // namespace
+
+HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress)
+{
+    const Error changed("File " + file.path() + " changed while its heights were read");
+    HeightField field;
+    try {
+        field = ReadFieldOf(file, format, progress);
+    } catch (const Error&) {
+        // A file cut short or rewritten under the read says so, not what the reader stumbled on.
+        if (file.ChangedSinceOpen())
+            throw changed;
+        throw;
     }
     // The field must be the terrain the map shows.
     if (file.ChangedSinceOpen())
-        throw Error("File " + file.path() + " changed while its heights were read");
+        throw changed;
     return field;
 }
 
