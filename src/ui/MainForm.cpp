@@ -68,6 +68,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::FormCreate()
 {
     WireEvents();
+    WireUnits();
     ShowMarker();
     ShowLineFields();
     ShowWaterLabel();

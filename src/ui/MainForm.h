@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ namespace velmora {
 
 class ImageView;
 class OpenWorker;
+class TerrainInfoDialog;
 class ThinTrackBar;
 
 // The one window: map view with its coordinate fields, slope graph with the marker and water
@@ -101,6 +103,11 @@ private:
     void itmSaveProfileClick();
     void itmSaveGraphClick();
     void itmSaveMapClick();
+    void itmInfoClick();                                            // MainFormUnits.cpp
+    void itmMetreClick();
+    void itmTerUnitsClick();
+    void tmrFieldLoadTimer();
+    void ApplyUserScale(const QString& h, const QString& v, const QString& offset);
     // Asks for a path and, when the user chose one, writes the file there with `write`.
     void SaveAs(const QString& title, const QString& filter, const QString& name,
                 const std::function<void(const std::string& path)>& write);
@@ -110,6 +117,10 @@ private:
     void OpenFile(const QString& path);
     void ShowOpenBusy(bool busy);
     void ShowOpened(const QString& path);
+    // The height field of the file just opened loads in the background; the status bar shows
+    // its progress once it has taken half a second.
+    void StartFieldLoad();
+    void WireUnits();
 
     // Mirroring the session onto the widgets.
     void ShowRecentFiles();
@@ -119,6 +130,7 @@ private:
     void ShowMarker();
     void ShowReadout(Point at);
     void ShowWaterLabel();
+    void ShowUnits(); // the units menu, and every text in the unit chosen
     void ReleaseDrag();
 
     // Runs a handler body; an escaping failure stops it and is shown, and the program goes on.
@@ -163,6 +175,13 @@ private:
     QAction* itmRelief = nullptr;
     QAction* itmWater = nullptr;
     QAction* itmScaledWater = nullptr;
+    QAction* itmInfo = nullptr;
+    QAction* itmMetre = nullptr;
+    QAction* itmTerUnits = nullptr;
+    TerrainInfoDialog* dlgInfo = nullptr; // made when first asked for
+    QTimer* tmrFieldLoad = nullptr;      // polls the background field load
+    QProgressBar* pgbField = nullptr;    // in the status bar while the field loads, after 0.5 s
+    std::optional<Point> readoutAt_;     // where the status bar's readout was last taken
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu
     OpenWorker* openWorker_ = nullptr;
@@ -173,6 +192,11 @@ private:
     QAction* itmSaveGraph = nullptr;
     QAction* itmSaveMap = nullptr;
 };
+
+// The samples under the line as CSV in the unit chosen (MainFormUnits.cpp), and one sample's
+// height as the graph's tooltip shows it.
+std::string ProfileCsvInUnits(const Session& session);
+std::string SampleHeightText(const Session& session, const ProfileSample& sample);
 
 // The open dialog of the window: existing files of the kinds Velmora reads, or any file.
 QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter);

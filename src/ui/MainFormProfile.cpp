@@ -22,7 +22,7 @@ namespace {
 
 // What the tooltip says about one sample: where it lies, its level and height (as the Z readout
 // shows heights), and how far it is from the line's start in map pixels.
-QString SampleTip(const ProfileSample& sample, Point start)
+QString SampleTip(const ProfileSample& sample, Point start, const std::string& height)
 {
     const long double dx = sample.at.x - start.x;
     const long double dy = sample.at.y - start.y;
@@ -31,7 +31,7 @@ QString SampleTip(const ProfileSample& sample, Point start)
         .arg(sample.at.x)
         .arg(sample.at.y)
         .arg(sample.level)
-        .arg(WithRegionalDecimalPoint(FormatFixed2(sample.height)),
+        .arg(WithRegionalDecimalPoint(height),
              WithRegionalDecimalPoint(FormatFixed2(std::sqrt(dx * dx + dy * dy))));
 }
 
@@ -57,7 +57,8 @@ void TfrmMain::pbxSlopeMouseMove(QPoint at)
             return;
         }
         // A tip with a rect of the pointer's pixel is placed again once the pointer leaves it.
-        QToolTip::showText(pbxSlope->mapToGlobal(at), SampleTip(*sample, session_.workspace().ptLineStart),
+        QToolTip::showText(pbxSlope->mapToGlobal(at),
+                           SampleTip(*sample, session_.workspace().ptLineStart, SampleHeightText(session_, *sample)),
                            pbxSlope, QRect(at, QSize(1, 1)));
     });
 }
@@ -69,13 +70,13 @@ void TfrmMain::pbxSlopeLeave()
 
 void TfrmMain::itmCopyProfileClick()
 {
-    Guarded([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(ProfileCsv(session_.Profile()))); });
+    Guarded([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(ProfileCsvInUnits(session_))); });
 }
 
 void TfrmMain::itmSaveProfileClick()
 {
     SaveAs(QStringLiteral("Save Profile as CSV"), QStringLiteral("CSV files (*.csv)"), QStringLiteral("profile.csv"),
-           [&](const std::string& path) { WriteTextFile(ProfileCsv(session_.Profile()), path); });
+           [&](const std::string& path) { WriteTextFile(ProfileCsvInUnits(session_), path); });
 }
 
 // The pictures exactly as the window shows them: the graph, and the map with its overlay.
