@@ -38,6 +38,7 @@ RELEASE_BUILD ?= build-release
 release-build: deps
 	scripts/install-deps package
 	CC=gcc CXX=g++ cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  $(if $(DEB_MAINTAINER),-DVELMORA_DEB_MAINTAINER="$(DEB_MAINTAINER)") \
 	  -DVELMORA_WERROR=$(WERROR) -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(RELEASE_BUILD) -j $(JOBS)

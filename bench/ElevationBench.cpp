@@ -4,6 +4,7 @@
 // grid's text, which cannot be skipped) and read whole as a full-resolution field reads it,
 // beside a plain read of the file's bytes.
 
+#include "BenchFiles.h"
 #include "model/Workspace.h"
 #include "readers/BinaryFile.h"
 #include "readers/MapFormat.h"
@@ -32,13 +33,7 @@ double Terrain(std::uint32_t x, std::uint32_t y)
     return 800 + 400 * std::sin(x * 0.0031) * std::cos(y * 0.0047) + 60 * std::sin((x + 2 * y) * 0.021);
 }
 
-void Sync(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    if (fd < 0 || ::fsync(fd) != 0)
-        throw std::runtime_error("cannot sync " + path);
-    ::close(fd);
-}
+using bench::Sync;
 
 // The three files, written once per run on first use and removed at exit.
 class ElevationFiles {
@@ -114,12 +109,7 @@ const std::string& FileOf(const std::string& format)
 // The window's open: the map of the file.
 void BM_OpenElevation(benchmark::State& state, const std::string& format)
 {
-    const std::string& path = FileOf(format);
-    Workspace ws;
-    for (auto _ : state) {
-        LoadMapFile(ws, path);
-        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
-    }
+    bench::TimeLoads(state, FileOf(format), [](Workspace& ws, const std::string& path) { LoadMapFile(ws, path); });
 }
 BENCHMARK_CAPTURE(BM_OpenElevation, hgt_3601, std::string("hgt"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenElevation, asc_4097, std::string("asc"))->Unit(benchmark::kMillisecond);

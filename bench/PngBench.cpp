@@ -7,6 +7,8 @@
 #include "readers/Png.h"
 #include "support/TempDir.h"
 
+#include "BenchFiles.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -190,13 +192,7 @@ private:
         flushChunk();
         deflateEnd(&z);
         WriteChunk(out, "IEND", nullptr, 0);
-        out.close();
-        if (!out)
-            throw std::runtime_error("cannot write " + path);
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0 || ::fsync(fd) != 0)
-            throw std::runtime_error("cannot sync " + path);
-        ::close(fd);
+        bench::Finish(out, path);
         return path;
     }
 
@@ -208,12 +204,8 @@ private:
 
 void BM_LoadPng(benchmark::State& state)
 {
-    const std::string& path = PngBenchFiles::Instance().Terrain(int(state.range(0)));
-    Workspace ws;
-    for (auto _ : state) {
-        LoadPngFile(ws, path);
-        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
-    }
+    bench::TimeLoads(state, PngBenchFiles::Instance().Terrain(int(state.range(0))),
+                     [](Workspace& ws, const std::string& path) { LoadPngFile(ws, path); });
 }
 BENCHMARK(BM_LoadPng)->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
 

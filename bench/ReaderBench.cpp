@@ -7,6 +7,9 @@
 #include "readers/MapFormat.h"
 #include "readers/Raw16.h"
 #include "readers/Terragen.h"
+#include "support/HeightMapFiles.h"
+
+#include "BenchFiles.h"
 #include "support/TempDir.h"
 
 #include <benchmark/benchmark.h>
@@ -25,22 +28,17 @@
 namespace velmora {
 namespace {
 
-constexpr std::uint64_t kTerragenDataOffset = 32; // "ALTW" at 24, its two values, then the samples
+constexpr std::uint64_t kTerragenDataOffset = 32; // the short form: "ALTW" at 24, its two values, the samples
 
 // Height maps written once per run into a temporary folder and removed at exit.
 class BenchFiles {
 public:
-    // An n x n Terragen file with "SIZE" and "ALTW", hills of every level.
+    // An n x n Terragen file in the short form ("SIZE", "ALTW" at 24), samples of every level.
     const std::string& Terragen(int n)
     {
         return Written(terragen_, n, ".ter", [n](std::ofstream& out) {
-            out << "TERRAGENTERRAIN SIZE";
-            Put16(out, std::uint16_t(n - 1));
-            Put16(out, 0);
-            out << "ALTW";
-            Put16(out, 100);
-            Put16(out, 20);
-            WriteSamples(out, n);
+            test::WriteTerragen(out, {.xpts = n, .ypts = n, .sample = Sample, .heightScale = 100,
+                                      .baseHeight = 20, .pointTags = false});
         });
     }
 
@@ -57,18 +55,14 @@ public:
     }
 
 private:
-    static void Put16(std::ofstream& out, std::uint16_t v)
-    {
-        out.put(char(v & 0xFF));
-        out.put(char(v >> 8));
-    }
+    static int Sample(int x, int y) { return (x * 37 + y * 91) ^ (x * y); }
 
     static void WriteSamples(std::ofstream& out, int n)
     {
         std::vector<std::uint16_t> row(static_cast<std::size_t>(n)); // little-endian hosts only
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x)
-                row[std::size_t(x)] = std::uint16_t((x * 37 + y * 91) ^ (x * y));
+                row[std::size_t(x)] = std::uint16_t(Sample(x, y));
             out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size() * 2));
         }
     }
@@ -81,14 +75,7 @@ private:
             const std::string path = dir_.file(std::to_string(n) + suffix);
             std::ofstream out(path, std::ios::binary);
             write(out);
-            out.close();
-            if (!out)
-                throw std::runtime_error("cannot write " + path);
-            // Written back before anything is timed, so no writeback runs beside the reads.
-            const int fd = ::open(path.c_str(), O_RDONLY);
-            if (fd < 0 || ::fsync(fd) != 0)
-                throw std::runtime_error("cannot sync " + path);
-            ::close(fd);
+            bench::Finish(out, path);
             it = cache.emplace(n, path).first;
         }
         return it->second;
@@ -100,12 +87,8 @@ private:
 
 void BM_LoadTerrain(benchmark::State& state)
 {
-    const std::string& path = BenchFiles::Instance().Terragen(int(state.range(0)));
-    Workspace ws;
-    for (auto _ : state) {
-        LoadTerrainFile(ws, path);
-        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
-    }
+    bench::TimeLoads(state, BenchFiles::Instance().Terragen(int(state.range(0))),
+                     [](Workspace& ws, const std::string& path) { LoadTerrainFile(ws, path); });
 }
 BENCHMARK(BM_LoadTerrain)->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
 
@@ -136,12 +119,8 @@ BENCHMARK(BM_PreadNeededRows)->Arg(8193)->Arg(16385)->Unit(benchmark::kMilliseco
 // The same n x n samples as a .r16 file, beside BM_LoadTerrain of the same size.
 void BM_LoadRaw16(benchmark::State& state)
 {
-    const std::string& path = BenchFiles::Instance().Raw16(int(state.range(0)));
-    Workspace ws;
-    for (auto _ : state) {
-        LoadRaw16File(ws, path);
-        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
-    }
+    bench::TimeLoads(state, BenchFiles::Instance().Raw16(int(state.range(0))),
+                     [](Workspace& ws, const std::string& path) { LoadRaw16File(ws, path); });
 }
 BENCHMARK(BM_LoadRaw16)->Arg(8193)->Unit(benchmark::kMillisecond);
 

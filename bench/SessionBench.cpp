@@ -1,16 +1,14 @@
+#include "BenchFiles.h"
 #include "BenchImages.h"
 
 #include "session/Session.h"
 
 #include "readers/Terragen.h"
+#include "support/HeightMapFiles.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -20,11 +18,7 @@ const std::string kIsland = std::string(VELMORA_FIXTURES_DIR) + "/terragen/cafu-
 // A 1025² terrain: only the rows the stretch picks are read.
 void BM_LoadTerrainFile(benchmark::State& state)
 {
-    Workspace ws;
-    for (auto _ : state) {
-        LoadTerrainFile(ws, kIsland);
-        benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
-    }
+    bench::TimeLoads(state, kIsland, [](Workspace& ws, const std::string& path) { LoadTerrainFile(ws, path); });
 }
 BENCHMARK(BM_LoadTerrainFile)->Unit(benchmark::kMillisecond);
 
@@ -39,36 +33,15 @@ void BM_SessionOpen(benchmark::State& state)
 }
 BENCHMARK(BM_SessionOpen)->Unit(benchmark::kMillisecond);
 
-// A raw map of rolling hills in a file of its own, removed when the benchmark ends.
-class RawFile {
-public:
-    RawFile()
-        : path_(std::filesystem::temp_directory_path() /
-                ("velmora-bench-" + std::to_string(::getpid()) + ".raw"))
-    {
-        const Image hills = bench::Hills(kMapSize);
-        std::ofstream out(path_, std::ios::binary);
-        for (int y = 0; y < kMapSize; ++y)
-            for (int x = 0; x < kMapSize; ++x)
-                out.put(static_cast<char>(Level(hills, x, y)));
-    }
-    ~RawFile() { std::filesystem::remove(path_); }
-    RawFile(const RawFile&) = delete;
-    RawFile& operator=(const RawFile&) = delete;
-
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The whole open command on a 257² raw file, which needs no stretch.
 void BM_OpenRaw(benchmark::State& state)
 {
-    const RawFile raw;
+    const test::TempDir dir("bench");
+    const Image hills = bench::Hills(kMapSize);
+    const std::string raw = test::WriteRawMap(dir, "hills.raw", [&](int x, int y) { return Level(hills, x, y); });
     Session session;
     for (auto _ : state) {
-        session.Open(raw.path());
+        session.Open(raw);
         benchmark::DoNotOptimize(session.view().scanLine(0));
     }
 }

@@ -1,6 +1,7 @@
 #include "BenchImages.h"
 
 #include "model/Stretch.h"
+#include "support/StretchDraw.h"
 #include "model/Workspace.h"
 
 #include <benchmark/benchmark.h>
@@ -14,7 +15,7 @@ void BM_StretchDraw(benchmark::State& state)
     const Image source = bench::Hills(1025);
     Image map(kMapSize, kMapSize);
     for (auto _ : state) {
-        StretchDraw(source, map);
+        test::StretchDraw(source, map);
         benchmark::DoNotOptimize(map.scanLine(0));
         benchmark::ClobberMemory();
     }

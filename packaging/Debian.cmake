@@ -5,7 +5,10 @@
 # /usr, so the build that makes it is configured with CMAKE_INSTALL_PREFIX=/usr: the library
 # folder (the image module's) is then Debian's multiarch one, e.g. lib/x86_64-linux-gnu.
 
-set(VELMORA_DEB_MAINTAINER "Velmora developers <velmora@example.org>")
+# Whoever builds a package for others names themselves here:
+#   cmake -DVELMORA_DEB_MAINTAINER="Name <address>" ...
+set(VELMORA_DEB_MAINTAINER "Velmora developers <velmora@example.org>" CACHE STRING
+    "Maintainer (name and address) written into the .deb and its changelog")
 set(VELMORA_DEB_REVISION 1)
 set(velmora_doc ${CMAKE_INSTALL_DATADIR}/doc/velmora)
 

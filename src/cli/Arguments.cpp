@@ -130,6 +130,22 @@ MetresScale ScaleOf(const std::string& value)
     return *scale;
 }
 
+// WxH, each side 16 .. kLargestChartSide.
+ChartSize ChartSizeOf(const std::string& value)
+{
+    // A side out of range reads as 0.
+    const auto side = [](const std::string& text) {
+        const std::optional<int> v = ToInt(text);
+        return v && *v >= 16 && *v <= kLargestChartSide ? *v : 0;
+    };
+    const std::size_t x = value.find('x');
+    const int w = side(value.substr(0, x));
+    const int h = x == std::string::npos ? 0 : side(value.substr(x + 1));
+    if (w == 0 || h == 0)
+        throw Malformed("--chart-size", "WxH with each side 16.." + std::to_string(kLargestChartSide), value);
+    return {w, h};
+}
+
 // An output's file name; an empty one names no file at all.
 std::string OutputName(const std::string& option, const std::string& value)
 {
@@ -161,6 +177,11 @@ constexpr OptionRule kOptionRules[] = {
     {"--info", false, [](RenderArgs& a, const std::string&) { a.info = true; }},
     {"--units", true, [](RenderArgs& a, const std::string& v) { a.metres = MetresUnits(v); }},
     {"--scale", true, [](RenderArgs& a, const std::string& v) { a.scale = ScaleOf(v); }},
+    {"--true-profile", true,
+     [](RenderArgs& a, const std::string& v) { a.trueProfileCsv = OutputName("--true-profile", v); }},
+    {"--true-stats", false, [](RenderArgs& a, const std::string&) { a.trueStats = true; }},
+    {"--chart", true, [](RenderArgs& a, const std::string& v) { a.chartImage = OutputName("--chart", v); }},
+    {"--chart-size", true, [](RenderArgs& a, const std::string& v) { a.chartSize = ChartSizeOf(v); }},
 };
 
 // The options that ask for a text instead of a run; the first one given decides.
@@ -254,7 +275,8 @@ std::string UsageLine()
 {
     return "usage: velmora-render FILE [--water W] [--no-relief] [--no-scaled-water] "
            "[--line X1,Y1,X2,Y2] [--marker P] [--map OUT.png] [--graph OUT.png] "
-           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [--info] [--units metres|terrain] [--scale H,V[,OFFSET]] [-h|--help] [--version]"
+           "[--height OUT.png] [--profile OUT.csv|-] [--at X,Y]... [--stats] [--info] [--units metres|terrain] [--scale H,V[,OFFSET]] "
+           "[--true-profile OUT.csv|-] [--true-stats] [--chart OUT.png|OUT.svg] [--chart-size WxH] [-h|--help] [--version]"
            " | velmora-render --thumbnail SIZE FILE OUT.png";
 }
 
@@ -308,6 +330,20 @@ std::string HelpText()
         "                        metres for a file whose metres are unknown is an error\n"
         "  --scale H,V[,OFFSET]  metres for a file that states none: H metres per sample,\n"
         "                        height = OFFSET + V x sample value (OFFSET 0 when left out)\n"
+        "  --true-profile OUT.csv\n"
+        "                        the profile at the file's full resolution as 'distance,x,y,height'\n"
+        "                        rows: every sample position along the line, x and y in file\n"
+        "                        samples, distance in metres when the terrain has them (else\n"
+        "                        samples), heights in the --units unit, an empty height where the\n"
+        "                        line leaves the terrain or meets a void; '-' writes them to\n"
+        "                        standard output after the text lines\n"
+        "  --true-stats          after the readouts, print the figures of that profile: points,\n"
+        "                        length, height difference, ascent, descent, lowest and highest\n"
+        "                        with their distances, mean, steepest grade up and down\n"
+        "  --chart OUT.png|OUT.svg\n"
+        "                        the Profile chart as the window draws it, without a pointer: PNG,\n"
+        "                        or SVG when the name ends in .svg\n"
+        "  --chart-size WxH      the chart's size in pixels, each side 16.." + std::to_string(kLargestChartSide) + "; default 686x260\n"
         "  --thumbnail SIZE FILE OUT.png\n"
         "                        on its own: the map as a file manager shows it (relief, no water,\n"
         "                        no line) scaled smoothly to SIZE x SIZE (1.." + std::to_string(kLargestThumbnail) + "), written as PNG\n"

@@ -11,6 +11,14 @@
 
 namespace velmora {
 
+// The size --chart draws at: the profile panel's at start-up unless --chart-size says.
+struct ChartSize {
+    int width = 686;
+    int height = 260;
+};
+// The largest side --chart-size accepts.
+constexpr int kLargestChartSide = 8192;
+
 struct LineEnds {
     Point start;
     Point end;
@@ -33,6 +41,13 @@ struct RenderArgs {
     bool info = false;           // --info: the terrain's facts after everything else
     bool metres = false;         // --units metres: heights in metres (terrain units by default)
     std::optional<MetresScale> scale; // --scale H,V[,OFFSET]: metres for a file that states none
+    std::optional<std::string> trueProfileCsv; // "-" is standard output
+    bool trueStats = false;      // --true-stats: the figures of the whole line's true profile
+    std::optional<std::string> chartImage;     // PNG, or SVG by suffix
+    ChartSize chartSize;
+
+    // The outputs that read the height field at full resolution.
+    bool needsTrueProfile() const { return trueProfileCsv || trueStats || chartImage; }
 };
 
 // What the command line asks for: a render, a thumbnail, or one of the texts about the program.

@@ -1,5 +1,6 @@
 #include "Output.h"
 
+#include "ChartOutput.h"
 #include "export/FileOutput.h"
 #include "model/Error.h"
 
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -35,6 +35,11 @@ std::vector<NamedOutput> OutputsOf(const RenderArgs& args)
         outputs.push_back({"--height", *args.heightImage, true});
     if (args.profileCsv && *args.profileCsv != "-")
         outputs.push_back({"--profile", *args.profileCsv, false});
+    if (args.trueProfileCsv && *args.trueProfileCsv != "-")
+        outputs.push_back({"--true-profile", *args.trueProfileCsv, false});
+    // Not an image of Qt's writers: PNG or SVG by the chart module (ChartIsSvg checks it).
+    if (args.chartImage)
+        outputs.push_back({"--chart", *args.chartImage, false});
     return outputs;
 }
 
@@ -79,6 +84,8 @@ void CheckOutputs(const RenderArgs& args)
                 throw UsageError(std::string(out.option) + ": " + e.what());
             }
         }
+    if (args.chartImage)
+        ChartIsSvg(*args.chartImage);
     const FileIdentity input = IdentityOf(args.file);
     std::vector<FileIdentity> seen;
     for (std::size_t i = 0; i < outputs.size(); ++i) {
@@ -106,35 +113,6 @@ bool OnlyBuiltInImageFormats(const RenderArgs& args)
         if (out.image && !IsBuiltInImageFormat(ImageFormatOf(out.path)))
             return false;
     return true;
-}
-
-std::string EscapeControls(const std::string& text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            shown += c;
-            continue;
-        }
-        switch (c) {
-        case '\n':
-            shown += "\\n";
-            break;
-        case '\t':
-            shown += "\\t";
-            break;
-        case '\r':
-            shown += "\\r";
-            break;
-        default: {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            shown += hex;
-        }
-        }
-    }
-    return shown;
 }
 
 void HoldClosedStandardStreams()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Arguments.h"
+#include "model/ShownText.h"
 
 #include <string>
 
@@ -19,10 +20,6 @@ bool NamesSameFile(const std::string& a, const std::string& b);
 
 // True when every image output is in a format Qt writes without a plugin.
 bool OnlyBuiltInImageFormats(const RenderArgs& args);
-
-// The text with each control character shown escaped: "\n", "\t", "\r", others "\xHH", so a
-// file name cannot split or rewrite the lines it is printed in.
-std::string EscapeControls(const std::string& text);
 
 // Standard input, output and error closed at start are held open on /dev/null for reading, so
 // no file the program opens can take their numbers, and writing to them still fails.

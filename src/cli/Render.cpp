@@ -21,10 +21,10 @@ Session Render(const RenderArgs& args)
     // The field is read only when something shown needs it.
     const bool ownUnits = session.openedFile() && session.openedFile()->ownUnits;
     const bool needsField = args.info || (args.metres && (args.profileCsv || !args.at.empty()))
-                            || (ownUnits && !args.at.empty());
+                            || (ownUnits && !args.at.empty()) || args.needsTrueProfile();
     if (needsField) {
         session.LoadField();
-        if (session.fieldState() == FieldState::Failed && !args.info)
+        if (session.fieldState() == FieldState::Failed && (!args.info || args.needsTrueProfile()))
             throw Error(session.fieldError());
     }
 

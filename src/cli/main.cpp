@@ -1,6 +1,7 @@
 // velmora-render: the open command replayed without a window, writing what the window would show.
 
 #include "Arguments.h"
+#include "ChartOutput.h"
 #include "Output.h"
 #include "Render.h"
 #include "Statistics.h"
@@ -10,6 +11,8 @@
 #include "export/FileOutput.h"
 #include "export/OutputTransaction.h"
 #include "export/ProfileCsv.h"
+#include "export/TrueProfileText.h"
+#include "profile/StretchFigures.h"
 #include "model/Error.h"
 
 #include <unistd.h>
@@ -37,6 +40,8 @@ std::string TextLines(Session& session, const RenderArgs& args, const std::vecto
     }
     if (args.stats)
         text += StatisticsText(profile, session.workspace().ptLineStart, session.workspace().ptLineEnd);
+    if (args.trueStats)
+        text += FiguresText(session.trueProfile(), FiguresOf(session.trueProfile()));
     if (args.info)
         text += TerrainFactsText(session);
     return text;
@@ -65,6 +70,14 @@ int Run(const RenderArgs& args)
         else
             outputs.Add(*args.profileCsv, csv());
     }
+    if (args.trueProfileCsv) {
+        if (*args.trueProfileCsv == "-")
+            out += TrueProfileCsv(session.trueProfile());
+        else
+            outputs.Add(*args.trueProfileCsv, TrueProfileCsv(session.trueProfile()));
+    }
+    if (args.chartImage)
+        outputs.Add(*args.chartImage, EncodeChartFor(session, args.chartSize, *args.chartImage));
     outputs.AddDescriptor(STDOUT_FILENO, "standard output", std::move(out));
     outputs.Commit();
     return 0;

@@ -1,11 +1,9 @@
 #include "codecmodule/CodecModule.h"
 
+#include "codecmodule/OwnModule.h"
 #include "model/Error.h"
 
-#include <dlfcn.h>
-
 #include <exception>
-#include <filesystem>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -14,29 +12,12 @@ namespace velmora {
 
 namespace {
 
-// Found from the program's own folder, as installed and in the build tree alike; never through
-// the library search path or the current folder.
-std::filesystem::path ModulePath()
-{
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        throw Error("Cannot find the image codecs: " + error.message());
-    return (program.parent_path() / VELMORA_CODEC_MODULE).lexically_normal();
-}
-
 const CodecTable& LoadModule()
 {
-    const std::filesystem::path path = ModulePath();
-    // Never closed: Qt keeps state of its own in the libraries the module brings.
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
-        throw Error(std::string("Cannot load the image codecs: ") + ::dlerror());
-    using Entry = const CodecTable* (*)();
-    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, kCodecTableEntry));
-    const CodecTable* module = entry ? entry() : nullptr;
-    if (module == nullptr || module->version != kCodecTableVersion)
-        throw Error("Cannot load the image codecs: " + path.string() + " does not match this program");
+    const auto* module = static_cast<const CodecTable*>(
+        LoadOwnModule("velmora-qtcodecs.so", kCodecTableEntry, "the image codecs"));
+    if (module->version != kCodecTableVersion)
+        throw Error("Cannot load the image codecs: velmora-qtcodecs.so does not match this program");
     return *module;
 }
 

@@ -59,6 +59,15 @@ std::string ImageFormatOf(const std::string& path)
     throw Error("no image writer for the suffix '." + suffix + "' of " + path + " (supported: " + names + ")");
 }
 
+std::vector<std::string> ImageWriterFormats()
+{
+    std::vector<std::string> formats{"png"};
+    for (const std::string& format : QtWritableImageFormats())
+        if (format != "png")
+            formats.push_back(format);
+    return formats;
+}
+
 std::string EncodeImageFor(const Image& image, const std::string& path)
 {
     const std::string format = ImageFormatOf(path);

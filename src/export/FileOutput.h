@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -22,6 +23,10 @@ namespace velmora {
 // "png" when the name has none (e.g. /dev/stdout). Throws Error naming the supported formats
 // when no installed image writer knows the suffix.
 std::string ImageFormatOf(const std::string& path);
+
+// Every image format a file can be written in, by its usual suffix: "png" first, then the
+// formats of Qt's installed writers.
+std::vector<std::string> ImageWriterFormats();
 
 // True when Qt writes `format` by itself: writing it needs no image plugin (see
 // LeaveOutQtImagePlugins).

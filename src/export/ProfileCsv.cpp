@@ -6,10 +6,11 @@ namespace velmora {
 
 namespace {
 
+// A point off the map has no height: its field stays empty.
 std::string Row(const ProfileSample& s, long double height)
 {
     return FormatInt(s.index) + ',' + FormatInt(s.at.x) + ',' + FormatInt(s.at.y) + ',' + FormatInt(s.level) + ','
-           + FormatFixed2(height) + '\n';
+           + (IsOnMap(s.at) ? FormatFixed2(height) : std::string()) + '\n';
 }
 
 } // namespace

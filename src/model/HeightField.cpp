@@ -11,23 +11,6 @@
 
 namespace velmora {
 
-int BytesPerSample(SampleType type)
-{
-    switch (type) {
-    case SampleType::UInt8:
-        return 1;
-    case SampleType::Int16:
-    case SampleType::UInt16:
-        return 2;
-    case SampleType::Int32:
-    case SampleType::Float32:
-        return 4;
-    case SampleType::Float64:
-        return 8;
-    }
-    return 1;
-}
-
 bool IsWholeNumbers(SampleType type)
 {
     return type != SampleType::Float32 && type != SampleType::Float64;
@@ -128,14 +111,6 @@ HeightField::HeightField(const FieldShape& shape)
 
 namespace {
 
-template <class T>
-T Load(const std::uint8_t* p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // Every step-th of `samples` into a row of T; a NaN becomes a 0 marked no-data.
 template <class T>
 void StoreRow(std::uint8_t* row, const double* samples, int width, int step, const std::function<void(int)>& noData)
@@ -152,26 +127,6 @@ void StoreRow(std::uint8_t* row, const double* samples, int width, int step, con
 }
 
 } // namespace
-
-double HeightField::Value(int x, int y) const
-{
-    const std::uint8_t* at = Row(y) + std::size_t(x) * std::size_t(BytesPerSample(shape_.type));
-    switch (shape_.type) {
-    case SampleType::UInt8:
-        return *at;
-    case SampleType::Int16:
-        return Load<std::int16_t>(at);
-    case SampleType::UInt16:
-        return Load<std::uint16_t>(at);
-    case SampleType::Int32:
-        return Load<std::int32_t>(at);
-    case SampleType::Float32:
-        return Load<float>(at);
-    case SampleType::Float64:
-        return Load<double>(at);
-    }
-    return 0;
-}
 
 void HeightField::SetRow(int y, const double* samples)
 {
@@ -191,11 +146,6 @@ void HeightField::SetRow(int y, const double* samples)
     case SampleType::Float64:
         return StoreRow<double>(row, samples, width_, step_, noData);
     }
-}
-
-bool HeightField::IsNoData(int x, int y) const
-{
-    return !noData_.empty() && noData_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
 }
 
 void HeightField::SetNoData(int x, int y)

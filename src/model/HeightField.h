@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -13,7 +14,22 @@ namespace velmora {
 // How a file stores one height sample.
 enum class SampleType { UInt8, Int16, UInt16, Int32, Float32, Float64 };
 
-int BytesPerSample(SampleType type);
+constexpr int BytesPerSample(SampleType type)
+{
+    switch (type) {
+    case SampleType::UInt8:
+        return 1;
+    case SampleType::Int16:
+    case SampleType::UInt16:
+        return 2;
+    case SampleType::Int32:
+    case SampleType::Float32:
+        return 4;
+    case SampleType::Float64:
+        return 8;
+    }
+    return 1;
+}
 const char* SampleTypeName(SampleType type); // "unsigned 8-bit", "signed 16-bit", ...
 bool IsWholeNumbers(SampleType type);         // every type but the floats
 
@@ -97,18 +113,47 @@ public:
     const std::uint8_t* Row(int y) const { return bytes_.get() + std::size_t(y) * rowBytes(); }
     std::size_t rowBytes() const { return std::size_t(width_) * std::size_t(BytesPerSample(shape_.type)); }
 
-    // The sample value at kept position (x, y), exactly (a double holds every type's values).
-    // What a no-data sample holds is not defined.
-    double Value(int x, int y) const;
+    // The sample value at kept position (x, y), exactly (a double holds every type's values);
+    // what a no-data sample holds is not defined. Inline: a profile reads millions.
+    double Value(int x, int y) const
+    {
+        const std::uint8_t* at = Row(y) + std::size_t(x) * std::size_t(BytesPerSample(shape_.type));
+        switch (shape_.type) {
+        case SampleType::UInt8:
+            return *at;
+        case SampleType::Int16:
+            return Load<std::int16_t>(at);
+        case SampleType::UInt16:
+            return Load<std::uint16_t>(at);
+        case SampleType::Int32:
+            return Load<std::int32_t>(at);
+        case SampleType::Float32:
+            return Load<float>(at);
+        case SampleType::Float64:
+            return Load<double>(at);
+        }
+        return 0;
+    }
 
     // Kept row y from `samples`, one double per file column (the field takes every step-th);
     // a NaN is no-data. Each value fits the field's type (the reader's promise).
     void SetRow(int y, const double* samples);
 
-    bool IsNoData(int x, int y) const;
+    bool IsNoData(int x, int y) const
+    {
+        return !noData_.empty() && noData_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
+    }
     void SetNoData(int x, int y);
 
 private:
+    template <class T>
+    static T Load(const std::uint8_t* at)
+    {
+        T v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+
     FieldShape shape_;
     int width_ = 0;
     int height_ = 0;

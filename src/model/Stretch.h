@@ -29,8 +29,4 @@ void ForEachStretchedPixel(int srcWidth, int srcHeight, int destWidth, int destH
     }
 }
 
-// Nearest-neighbour stretch of the whole of src onto the whole of dest (plain copy of pixels).
-// An empty src leaves dest unchanged.
-void StretchDraw(const Image& src, Image& dest);
-
 } // namespace velmora

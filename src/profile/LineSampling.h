@@ -18,12 +18,19 @@ void SetLine(Workspace& ws, Point start, Point end);
 // Once the sample buffer is full, further points are neither recorded nor counted.
 void SampleLinePoint(Workspace& ws, Point p);
 
+// Whether a point of a line lies on the map. A point off it reads as level 255 for the graph,
+// but has no height: exports and figures leave it out.
+constexpr bool IsOnMap(Point p)
+{
+    return p.x >= 0 && p.y >= 0 && p.x < kMapSize && p.y < kMapSize;
+}
+
 // One sample of the current profile line.
 struct ProfileSample {
     int index = 0;         // 0 at the start point
     Point at;              // the map position it was read at
     std::uint8_t level = 0;
-    float height = 0.0f;   // in terrain units, as the Z readout shows it
+    float height = 0.0f;   // in terrain units, as the Z readout shows it; none off the map (IsOnMap)
 
     friend bool operator==(const ProfileSample&, const ProfileSample&) = default;
 };

@@ -103,6 +103,8 @@ public:
         facts_.fieldType = SampleType::Float64;
     }
 
+    void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
+
     void Read(std::span<const int> rows, const RowSink& take) override
     {
         TextTokens tokens(file_, dataOffset_, dataLine_, false);

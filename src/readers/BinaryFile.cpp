@@ -1,6 +1,7 @@
 #include "BinaryFile.h"
 
 #include "model/Error.h"
+#include "model/HeightField.h"
 
 #include <cerrno>
 #include <cstring>
@@ -69,8 +70,15 @@ BinaryFile::~BinaryFile()
     ::close(fd_);
 }
 
+void BinaryFile::CheckCancelled() const
+{
+    if (cancel_)
+        cancel_->Check();
+}
+
 std::size_t BinaryFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n)
 {
+    CheckCancelled();
     auto* out = static_cast<unsigned char*>(dest);
     std::size_t got = 0;
     while (got < n && offset + got < size_) {

@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+struct FieldProgress;
+
 // How a file that cannot be opened is reported: "Cannot open file <path>: <reason>", or
 // without the reason where the message is fixed as it is (Terragen files, bitmaps).
 enum class OpenFailure { WithReason, WithoutReason };
@@ -49,6 +51,12 @@ public:
     // fetch several ranges together. Only a hint: nothing fails if it is ignored.
     void WillNeed(std::uint64_t offset, std::uint64_t length) noexcept;
 
+    // A read that may be called off: once `cancel` is cancelled, every later ReadAt and
+    // CheckCancelled throws FieldLoadCancelled, so whatever reads the file stops within a read
+    // or a row. None (the default): never called off. The request must outlive its use here.
+    void CancelWith(const FieldProgress* cancel) noexcept { cancel_ = cancel; }
+    void CheckCancelled() const;
+
 private:
     [[noreturn]] void CannotOpen(OpenFailure failure, const std::string& reason);
     // Size and time from the descriptor; closes it and throws unless a regular file.
@@ -58,6 +66,7 @@ private:
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::int64_t mtimeNs_ = 0; // modification time at the open
+    const FieldProgress* cancel_ = nullptr;
 };
 
 // Throws Error "<path> is empty" for a file of no bytes.

@@ -23,6 +23,7 @@ public:
     BinaryGrid(std::shared_ptr<BinaryFile> file, DecodeRow decode, std::string what);
 
     void Read(std::span<const int> rows, const RowSink& take) override;
+    void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
 
 protected:
     // A grid of n x n samples of sampleBytes each and no header, n from the file size: sets the

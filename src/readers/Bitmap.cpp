@@ -118,6 +118,11 @@ DecodedPicture DecodeBitmap(BinaryFile& file)
 void LoadBitmapFile(Workspace& ws, const std::string& path)
 {
     BinaryFile file(path, OpenFailure::WithoutReason);
+    LoadBitmapFile(ws, file);
+}
+
+void LoadBitmapFile(Workspace& ws, BinaryFile& file)
+{
     const DecodedPicture picture = DecodeBitmap(file);
     ws.bmpHeight = StretchPicture(picture, [](const DecodedPicture& p, int sx, int sy) {
         return std::uint8_t(ColorToGrey(PictureColor32(p, sx, sy)));

@@ -61,6 +61,9 @@ public:
     // Throws as Read does, and FieldLoadCancelled once progress is called off.
     HeightField ReadField(FieldProgress& progress);
 
+    // Reads of the grid's file are called off by `cancel` (BinaryFile::CancelWith).
+    virtual void CancelWith(const FieldProgress* cancel) = 0;
+
 protected:
     GridFacts facts_;
 };

@@ -42,27 +42,30 @@ std::string UpperCaseAscii(std::string s)
 
 } // namespace
 
+const std::vector<MapFormatKind>& MapFormatKinds()
+{
+    static const std::vector<MapFormatKind> kinds = {
+        {TMapFormat::mfTerragen, "Terragen", {".ter"}},
+        {TMapFormat::mfBitmap, "Windows Bitmaps", {".bmp"}},
+        {TMapFormat::mfRaw, "Raw 8-bit", {".raw"}},
+        {TMapFormat::mfPng, "PNG height maps", {".png"}},
+        {TMapFormat::mfRaw16, "16-bit raw", {".r16"}},
+        {TMapFormat::mfHgt, "SRTM tiles", {".hgt"}},
+        {TMapFormat::mfAsciiGrid, "ESRI ASCII grids", {".asc"}},
+        {TMapFormat::mfTiff, "TIFF", {".tif", ".tiff"}},
+        {TMapFormat::mfRaw32, "32-bit float raw", {".r32"}},
+        {TMapFormat::mfPgm, "PGM", {".pgm"}},
+    };
+    return kinds;
+}
+
 TMapFormat GetMapFormat(const std::string& path)
 {
     const std::string ext = UpperCaseAscii(ExtractFileExt(path));
-    if (ext == ".TER")
-        return TMapFormat::mfTerragen;
-    if (ext == ".BMP")
-        return TMapFormat::mfBitmap;
-    if (ext == ".PNG")
-        return TMapFormat::mfPng;
-    if (ext == ".R16")
-        return TMapFormat::mfRaw16;
-    if (ext == ".HGT")
-        return TMapFormat::mfHgt;
-    if (ext == ".ASC")
-        return TMapFormat::mfAsciiGrid;
-    if (ext == ".TIF" || ext == ".TIFF")
-        return TMapFormat::mfTiff;
-    if (ext == ".R32")
-        return TMapFormat::mfRaw32;
-    if (ext == ".PGM")
-        return TMapFormat::mfPgm;
+    for (const MapFormatKind& kind : MapFormatKinds())
+        for (const std::string& extension : kind.extensions)
+            if (ext == UpperCaseAscii(extension))
+                return kind.format;
     return TMapFormat::mfRaw;
 }
 
@@ -102,9 +105,9 @@ std::unique_ptr<GridReader> OpenGrid(TMapFormat format, std::shared_ptr<BinaryFi
 
 // A PNG sets the header a raw file sets, with its sides; 16-bit samples are codes up to 65535,
 // all others count as 8-bit codes.
-MapLevels LoadPngMap(Workspace& ws, const std::string& path)
+MapLevels LoadPngMap(Workspace& ws, BinaryFile& file)
 {
-    const PngHeader header = LoadPngFile(ws, path);
+    const PngHeader header = LoadPngFile(ws, file);
     const bool codes16 = header.bitDepth == 16;
     ws.Header = HeaderOfGrid(header.width, header.height);
     ws.Grid = FieldShape{header.width, header.height, codes16 ? SampleType::UInt16 : SampleType::UInt8};
@@ -122,36 +125,56 @@ std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
 
 namespace {
 
-std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
+// The map read's cancel request on a file for as long as the read lasts: the kept file is read
+// again later for the field, under a request of its own.
+class CancelDuringRead {
+public:
+    CancelDuringRead(BinaryFile& file, const FieldProgress* cancel) : file_(file) { file_.CancelWith(cancel); }
+    ~CancelDuringRead() { file_.CancelWith(nullptr); }
+    CancelDuringRead(const CancelDuringRead&) = delete;
+    CancelDuringRead& operator=(const CancelDuringRead&) = delete;
+
+private:
+    BinaryFile& file_;
+};
+
+std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened,
+                                      const FieldProgress* cancel)
 {
     const TMapFormat format = GetMapFormat(path);
-    // Opened first, and kept: the field is read later from the file the map was read from.
+    // Opened once, and kept: the map is read from it now and the field later, whatever becomes
+    // of the name in between.
     std::shared_ptr<BinaryFile> file;
-    if (opened && HasFieldReader(format)) {
+    if (HasFieldReader(format)) {
         // Terragen and bitmaps keep their fixed "Cannot open file X"; the others give the reason.
         const bool fixedText = format == TMapFormat::mfTerragen || format == TMapFormat::mfBitmap;
         file = std::make_shared<BinaryFile>(path, fixedText ? OpenFailure::WithoutReason : OpenFailure::WithReason);
-        *opened = file;
+        if (opened)
+            *opened = file;
     }
+    std::optional<CancelDuringRead> callable;
+    if (file)
+        callable.emplace(*file, cancel);
     switch (format) {
     case TMapFormat::mfTerragen:
-        file ? LoadTerrainFile(ws, *file) : LoadTerrainFile(ws, path);
+        LoadTerrainFile(ws, *file);
         return std::nullopt;
     case TMapFormat::mfBitmap:
-        LoadBitmapFile(ws, path);
+        LoadBitmapFile(ws, *file);
         return std::nullopt;
     case TMapFormat::mfRaw:
-        file ? LoadRawFile(ws, *file) : LoadRawFile(ws, path);
+        LoadRawFile(ws, *file);
         return std::nullopt;
     case TMapFormat::mfPng:
-        return LoadPngMap(ws, path);
+        return LoadPngMap(ws, *file);
     case TMapFormat::mfRaw16:
-        file ? LoadRaw16File(ws, *file) : LoadRaw16File(ws, path);
+        LoadRaw16File(ws, *file);
         return MapLevels{SampleScale::Codes, 65535, 0, 0};
     default:
         break;
     }
-    const std::unique_ptr<GridReader> grid = OpenGrid(format, file ? file : std::make_shared<BinaryFile>(path));
+    // Every grid format keeps its file (HasFieldReader), so the read above calls it off too.
+    const std::unique_ptr<GridReader> grid = OpenGrid(format, file);
     ElevationMap map = MapOfGrid(*grid);
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
@@ -160,10 +183,11 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
 
 } // namespace
 
-std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened)
+std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std::shared_ptr<BinaryFile>* opened,
+                                     const FieldProgress* cancel)
 {
     try {
-        std::optional<MapLevels> levels = LoadByFormat(ws, path, opened);
+        std::optional<MapLevels> levels = LoadByFormat(ws, path, opened, cancel);
         // What an elevation file stated is no longer the open terrain's.
         if (!IsGridFormat(GetMapFormat(path))) {
             ws.StatedMetres.reset();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -23,6 +24,18 @@ enum class TMapFormat {
     mfPgm = 9,
 };
 
+// A format as the open dialog offers it: its name and the extensions (with the dot, lower
+// case; the choice ignores case) that select its reader.
+struct MapFormatKind {
+    TMapFormat format;
+    const char* name;
+    std::vector<std::string> extensions;
+};
+
+// Every format with the extensions that choose it, in the order the open dialog lists them: the
+// one table GetMapFormat reads. A name with none of these extensions is read as raw.
+const std::vector<MapFormatKind>& MapFormatKinds();
+
 // The reader a file name selects, from its extension alone.
 TMapFormat GetMapFormat(const std::string& path);
 
@@ -36,9 +49,11 @@ class BinaryFile;
 // unchanged. Returns how the levels stand for the file's samples for every format Velmora adds
 // to Terragen, bitmaps and raw files (none for those three). When `opened` is given it receives
 // the file still open, so that its height field is read from the same file later whatever becomes
-// of the name.
+// of the name. Once `cancel` is cancelled the read stops within a row or a read of the file with
+// FieldLoadCancelled, the workspace unchanged.
 std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path,
-                                     std::shared_ptr<BinaryFile>* opened = nullptr);
+                                     std::shared_ptr<BinaryFile>* opened = nullptr,
+                                     const FieldProgress* cancel = nullptr);
 
 // Whether a format's height field can be read (LoadFieldFile): every format read is.
 bool HasFieldReader(TMapFormat format);

@@ -116,6 +116,8 @@ public:
         SetFacts(facts_, header);
     }
 
+    void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
+
     void Read(std::span<const int> rows, const RowSink& take) override
     {
         TextTokens tokens(file_, header_.dataOffset, header_.line, true);

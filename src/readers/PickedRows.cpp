@@ -45,6 +45,7 @@ void PickedRows::AnnounceFrom(int y)
 
 const std::uint8_t* PickedRows::Read(int y)
 {
+    file_.CheckCancelled(); // a warm row never reaches ReadAt
     const std::uint64_t offset = OffsetOf(y);
     const std::size_t cached = announced_ ? 0 : file_.ReadCachedAt(offset, row_.data(), rowBytes_);
     if (cached < rowBytes_) {

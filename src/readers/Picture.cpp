@@ -9,40 +9,19 @@ namespace velmora {
 
 namespace {
 
-// The file as the decoder sees it: some ranges left out, and zeros past its end.
-ByteSource FileSource(BinaryFile& file, std::uint64_t zeroTail, const std::vector<LeftOut>& leftOut)
+// The file as the decoder sees it, with zeroTail bytes of 0 past its end.
+ByteSource FileSource(BinaryFile& file, std::uint64_t zeroTail)
 {
-    std::uint64_t size = file.size() + zeroTail;
-    for (const LeftOut& range : leftOut)
-        size -= range.length;
-    auto read = [&file, &leftOut, size](std::uint64_t pos, void* dest, std::size_t maxSize) -> std::int64_t {
-        auto* data = static_cast<char*>(dest);
+    const std::uint64_t size = file.size() + zeroTail;
+    auto read = [&file, size](std::uint64_t pos, void* dest, std::size_t maxSize) -> std::int64_t {
         if (pos >= size || maxSize == 0)
             return 0;
         const auto n = std::size_t(std::min<std::uint64_t>(maxSize, size - pos));
-        std::size_t done = 0;
-        while (done < n) {
-            // The file offset of source position pos + done, and how far it runs before a left-out range.
-            std::uint64_t at = pos + done;
-            std::uint64_t span = n - done;
-            for (const LeftOut& range : leftOut) {
-                if (at < range.offset) {
-                    span = std::min(span, range.offset - at);
-                    break;
-                }
-                at += range.length;
-            }
-            const std::size_t got = file.ReadAt(at, data + done, std::size_t(span));
-            done += got;
-            if (got < span) {
-                if (at + got >= file.size()) { // the file has ended: the tail reads as zeros
-                    std::memset(data + done, 0, n - done);
-                    done = n;
-                }
-                break;
-            }
-        }
-        return std::int64_t(done);
+        auto* data = static_cast<char*>(dest);
+        const std::size_t got = file.ReadAt(pos, data, n);
+        if (got < n && pos + got >= file.size()) // the file has ended: the tail reads as zeros
+            std::memset(data + got, 0, n - got);
+        return std::int64_t(pos + got >= file.size() ? n : got);
     };
     return ByteSource{size, std::move(read)};
 }
@@ -92,10 +71,9 @@ void CheckPictureSides(const PictureKind& kind, const BinaryFile& file, std::uin
         throw PictureTooLarge(kind, file.path(), width, height);
 }
 
-DecodedPicture ReadPicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail,
-                           const std::vector<LeftOut>& leftOut)
+DecodedPicture ReadPicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail)
 {
-    const ByteSource source = FileSource(file, zeroTail, leftOut);
+    const ByteSource source = FileSource(file, zeroTail);
     try {
         const PictureSize size = ProbeImage(source, kind.format);
         CheckPictureSides(kind, file, std::uint64_t(size.width), std::uint64_t(size.height));

@@ -12,7 +12,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace velmora {
 
@@ -32,18 +31,10 @@ Error PictureTooLarge(const PictureKind& kind, const std::string& path, std::uin
 void CheckPictureSides(const PictureKind& kind, const BinaryFile& file, std::uint64_t width,
                        std::uint64_t height);
 
-// Bytes of the file the decoder does not see: length bytes from offset, inside the file.
-struct LeftOut {
-    std::uint64_t offset;
-    std::uint64_t length;
-};
-
 // Decodes the whole picture in the format the kind names, into a buffer filled with 0 first.
-// The decoder sees the file without the ranges in leftOut (in file order, apart), and then
-// zeroTail bytes of 0. Throws PictureNotValid for anything the decoder rejects, and the
-// file's own error when reading it fails.
-DecodedPicture ReadPicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0,
-                           const std::vector<LeftOut>& leftOut = {});
+// The decoder sees the file and then zeroTail bytes of 0. Throws PictureNotValid for anything
+// the decoder rejects, and the file's own error when reading it fails.
+DecodedPicture ReadPicture(const PictureKind& kind, BinaryFile& file, std::uint64_t zeroTail = 0);
 
 // The colour of a decoded pixel as a 32-bit pixel (blue in the lowest byte, then green, red).
 // An index past the file's palette reads as black.

@@ -117,6 +117,11 @@ std::uint16_t Sample16(const PngHeader& header, const std::uint8_t* bytes, int k
 PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums)
 {
     BinaryFile file(path);
+    return LoadPngFile(ws, file, checksums);
+}
+
+PngHeader LoadPngFile(Workspace& ws, BinaryFile& file, PngChecksums checksums)
+{
     PngRowDecoder decoder(file, checksums);
     const PngHeader& header = decoder.header();
     const PixelLevels level(header, decoder.palette());

@@ -15,6 +15,8 @@ namespace velmora {
 // Returns the file's header. All or nothing: a refused file throws Error and leaves the
 // workspace exactly as it was.
 PngHeader LoadPngFile(Workspace& ws, const std::string& path, PngChecksums checksums = PngChecksums::Check);
+// The same from a file already open, so that its map and its field come from one file.
+PngHeader LoadPngFile(Workspace& ws, BinaryFile& file, PngChecksums checksums = PngChecksums::Check);
 
 // The PNG's height field: 16-bit samples as they are (colour through the grey weights on the
 // whole 16 bits), samples of 8 bits or fewer as their levels. Decodes the whole file once.

@@ -108,6 +108,7 @@ void PngRowDecoder::ForEachScanline(const std::function<void(const PngScanline&)
     std::vector<std::uint8_t> row((rowBits + 7) / 8);
     spng_ctx* ctx = ctx_.get();
     for (;;) {
+        file_.CheckCancelled(); // a read may bring many rows: called off between them too
         spng_row_info info{};
         Check(spng_get_row_info(ctx, &info));
         const int result = spng_decode_scanline(ctx, row.data(), row.size());

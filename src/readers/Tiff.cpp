@@ -210,6 +210,8 @@ public:
         ReadNoData();
     }
 
+    void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
+
     void Read(std::span<const int> rows, const RowSink& take) override
     {
         TIFF* tif = tif_.get();

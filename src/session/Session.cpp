@@ -100,14 +100,14 @@ void Session::Open(const std::string& path, std::optional<MetresScale> userScale
     ShowOpened(path, ReadFor(ReadStart(), path), userScale);
 }
 
-MapRead Session::ReadFor(MapRead start, const std::string& path)
+MapRead Session::ReadFor(MapRead start, const std::string& path, const FieldProgress* cancel)
 {
     // A reader fills the height image and the header, and may keep some of the header's fields.
     Workspace read;
     read.Header = start.Header;
     read.bmpHeight = std::move(start.bmpHeight);
     std::shared_ptr<BinaryFile> file;
-    std::optional<MapLevels> levels = LoadMapFile(read, path, &file);
+    std::optional<MapLevels> levels = LoadMapFile(read, path, &file, cancel);
     return {read.Header,   std::move(read.bmpHeight),   read.Grid, read.Scal, std::move(file),
             levels,        read.StatedMetres, std::move(read.StatedHeader)};
 }
@@ -140,6 +140,7 @@ void Session::ShowOpened(const std::string& path, MapRead map, std::optional<Met
     // The end points are unchanged, so the overlay just drawn stays right.
     SetLine(ws_, ws_.ptLineStart, ws_.ptLineEnd);
     DrawGraph();
+    UpdateTrueProfile();
     caption_ = FileNameOf(path) + " - " + kApplicationTitle;
 }
 
@@ -173,6 +174,7 @@ void Session::MoveDraggedEnd(MouseButton button, Point at)
             SetLine(ws_, ws_.ptLineStart, at);
     });
     DrawGraph();
+    UpdateTrueProfile();
 }
 
 Readout Session::PointAtMap(Point at)
@@ -241,6 +243,7 @@ void Session::StartFieldLoad()
         return;
     field_.reset();
     fieldState_ = FieldState::Loading;
+    UpdateTrueProfile();
     loader_.Start([file = file_, format = TMapFormat(format_)](FieldProgress& progress) {
         return LoadFieldFile(*file, format, progress);
     });
@@ -260,6 +263,7 @@ bool Session::PollField()
     field_ = std::move(outcome->field);
     fieldError_ = outcome->error;
     fieldState_ = field_ ? FieldState::Loaded : FieldState::Failed;
+    UpdateTrueProfile();
     return true;
 }
 
@@ -276,6 +280,7 @@ void Session::LoadField()
     field_ = std::move(outcome->field);
     fieldError_ = outcome->error;
     fieldState_ = field_ ? FieldState::Loaded : FieldState::Failed;
+    UpdateTrueProfile();
 }
 
 double Session::FieldFraction() const
@@ -309,6 +314,7 @@ void Session::SetUserScale(std::optional<MetresScale> scale)
     userScale_ = scale;
     if (!Metres())
         units_ = Units::Terrain;
+    UpdateTrueProfile();
 }
 
 void Session::SetUnits(Units units)
@@ -316,6 +322,7 @@ void Session::SetUnits(Units units)
     if (units == Units::Metres && !Metres())
         throw Error("The heights of this terrain have no metres: give a scale in Terrain Info");
     units_ = units;
+    UpdateTrueProfile();
 }
 
 PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& texts)
@@ -334,6 +341,7 @@ PositionEdit Session::EditPosition(LineEnd end, Axis sender, const PointTexts& t
         else
             SetLine(ws_, ws_.ptLineStart, p);
     });
+    UpdateTrueProfile();
     return PositionEdit::Moved;
 }
 
@@ -341,6 +349,7 @@ void Session::SetLineEnds(Point start, Point end)
 {
     graphCurrent_ = false;
     WithOverlayRedrawn(ws_, view_, [&] { SetLine(ws_, start, end); });
+    UpdateTrueProfile();
 }
 
 void Session::SetMarker(int P)

@@ -8,6 +8,8 @@
 #include "profile/LineSampling.h"
 #include "profile/SlopeGraph.h"
 #include "model/MapLevels.h"
+#include "profile/HeightFieldView.h"
+#include "profile/TrueProfile.h"
 
 #include <array>
 #include <chrono>
@@ -105,8 +107,9 @@ public:
     void Open(const std::string& path, std::optional<MetresScale> userScale = std::nullopt);
     // The open command in two halves, for a window that reads on another thread. ReadFor reads
     // the file as step 2 does, into a copy of what the readers start from, and touches no
-    // session; a refused file throws Error. ShowOpened runs the remaining steps in order.
-    static MapRead ReadFor(MapRead start, const std::string& path);
+    // session; a refused file throws Error, one called off by `cancel` FieldLoadCancelled.
+    // ShowOpened runs the remaining steps in order.
+    static MapRead ReadFor(MapRead start, const std::string& path, const FieldProgress* cancel = nullptr);
     MapRead ReadStart() const
     {
         MapRead start;
@@ -156,6 +159,20 @@ public:
     // where the file holds no height.
     std::optional<double> FieldValueAt(Point at) const;
 
+    // The full-resolution profile of the current line over the loaded field, distances in
+    // metres when the terrain has them and heights in the units chosen; empty while no field is
+    // loaded. It follows every change of the line, the field and the units.
+    const TrueProfile& trueProfile() const { return trueProfile_; }
+    // The loaded field as the profile reads it; none while no field is loaded.
+    std::optional<HeightFieldView> TrueFieldView() const;
+    // Where the chart draws the marker (a distance along the line) and the water line (a height
+    // in the profile's units); none while no field is loaded.
+    std::optional<double> TrueMarkerDistance() const;
+    std::optional<double> TrueWaterHeight() const;
+    // The marker slider position whose point lies nearest `distance` along the line (the
+    // current position while no field is loaded).
+    int MarkerPositionAt(double distance) const;
+
     // The `sender` field of `end`'s pair changed; `texts` are the pair's texts. Every text is
     // read before anything changes (the sender, then the pair's Y, then its X): one that is not
     // an integer throws Error and leaves the line and its overlay as they were.
@@ -187,6 +204,8 @@ public:
 
 private:
     void MoveDraggedEnd(MouseButton button, Point at);
+    void UpdateTrueProfile();                 // SessionProfile.cpp
+    HeightScale ProfileHeightScale() const;
 
     Workspace ws_;
     Image view_;
@@ -207,6 +226,7 @@ private:
     std::string fieldError_;
     std::optional<MetresScale> userScale_;
     Units units_ = Units::Terrain;
+    TrueProfile trueProfile_;
 };
 
 } // namespace velmora

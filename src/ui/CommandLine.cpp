@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace velmora {
 
@@ -8,6 +10,33 @@ QString VersionLine()
 {
     return QStringLiteral("velmora " VELMORA_VERSION);
 }
+
+namespace {
+
+// Qt names the program in the usage line by the path it was started with; the user knows it as velmora.
+QString HelpText(const QCommandLineParser& parser)
+{
+    QString text = parser.helpText();
+    const QString started = QStringLiteral("Usage: ") + QCoreApplication::arguments().value(0);
+    if (text.startsWith(started))
+        text.replace(0, started.size(), QStringLiteral("Usage: velmora"));
+    return text;
+}
+
+// An existing file whose name begins with "-" reads as a row of one-letter options: the user
+// most likely meant to open it, and `--` is the way to say so.
+QString FileTakenForOptions(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == QStringLiteral("--"))
+            break;
+        if (argument.startsWith(u'-') && QFileInfo(argument).isFile())
+            return argument;
+    }
+    return {};
+}
+
+} // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments)
 {
@@ -33,12 +62,17 @@ CommandLine ParseCommandLine(const QStringList& arguments)
 
     const auto usage = [&](const QString& error) {
         return CommandLine{CommandLine::Action::Usage, {},
-                           QStringLiteral("velmora: %1\n%2").arg(error, parser.helpText())};
+                           QStringLiteral("velmora: %1\n%2").arg(error, HelpText(parser))};
     };
-    if (!parser.parse(arguments))
+    if (!parser.parse(arguments)) {
+        const QString file = FileTakenForOptions(arguments);
+        if (!file.isEmpty())
+            return usage(QStringLiteral("%1 is not an option; to open the file of that name, write: velmora -- %1")
+                             .arg(file));
         return usage(parser.errorText());
+    }
     if (parser.isSet(help))
-        return {CommandLine::Action::Help, {}, parser.helpText()};
+        return {CommandLine::Action::Help, {}, HelpText(parser)};
     if (parser.isSet(version))
         return {CommandLine::Action::Version, {}, VersionLine() + u'\n'};
     const QStringList files = parser.positionalArguments();

@@ -1,8 +1,10 @@
 #include "MainForm.h"
 
 #include "CommandLine.h"
+#include "Dialogs.h"
 #include "ImageView.h"
 #include "OpenWorker.h"
+#include "ProfileChart.h"
 #include "ThinTrackBar.h"
 #include "model/Error.h"
 
@@ -30,13 +32,15 @@ namespace velmora {
 
 void ShowErrorBox(QWidget* parent, const QString& caption, const QString& text)
 {
-    QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
+    CentredMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
+    box.exec();
 }
 
 TfrmMain::TfrmMain(QWidget* parent)
     : QMainWindow(parent), openDialog_(ShowOpenDialog), errorBox_(ShowErrorBox), saveDialog_(ShowSaveDialog)
 {
     CreateControls();
+    firstPaint_ = new FirstPaintGate(centralWidget());
     setAcceptDrops(true);
     // A file dragged over a coordinate field is the window's to open, not text for the field.
     for (QLineEdit* field : {edtX1, edtY1, edtX2, edtY2})
@@ -94,6 +98,7 @@ void TfrmMain::WireEvents()
     connect(trkWater, &ThinTrackBar::scrolled, this, &TfrmMain::trkWaterChange);
     connect(tmrWaterDelay, &QTimer::timeout, this, &TfrmMain::tmrWaterDelayTimer);
     connect(itmOpen, &QAction::triggered, this, &TfrmMain::itmOpenClick);
+    connect(itmReload, &QAction::triggered, this, &TfrmMain::itmReloadClick);
     connect(openWorker_, &OpenWorker::busyChanged, this, &TfrmMain::ShowOpenBusy);
     connect(openWorker_, &OpenWorker::progress, pgbOpen, &QProgressBar::setValue);
     connect(escCancelOpen, &QShortcut::activated, openWorker_, &OpenWorker::Cancel);
@@ -108,12 +113,17 @@ void TfrmMain::WireEvents()
     connect(itmWater, &QAction::triggered, this, &TfrmMain::itmWaterClick);
     connect(itmScaledWater, &QAction::triggered, this, &TfrmMain::itmScaledWaterClick);
     connect(pbxSlope, &QWidget::customContextMenuRequested, this, &TfrmMain::pbxSlopeContextMenu);
+    connect(pbxSlope, &ImageView::pressed, this, &TfrmMain::pbxSlopeMouseDown);
     connect(pbxSlope, &ImageView::moved, this, &TfrmMain::pbxSlopeMouseMove);
     connect(pbxSlope, &ImageView::left, this, &TfrmMain::pbxSlopeLeave);
     connect(itmCopyProfile, &QAction::triggered, this, &TfrmMain::itmCopyProfileClick);
     connect(itmSaveProfile, &QAction::triggered, this, &TfrmMain::itmSaveProfileClick);
     connect(itmSaveGraph, &QAction::triggered, this, &TfrmMain::itmSaveGraphClick);
     connect(itmSaveMap, &QAction::triggered, this, &TfrmMain::itmSaveMapClick);
+    connect(tmrField, &QTimer::timeout, this, &TfrmMain::tmrFieldTimer);
+    connect(chtProfile, &ProfileChart::clicked, this, &TfrmMain::chtProfileClick);
+    connect(chtProfile->saveDataAction(), &QAction::triggered, this, &TfrmMain::itmSaveProfileDataClick);
+    connect(chtProfile->saveImageAction(), &QAction::triggered, this, &TfrmMain::itmSaveChartImageClick);
 }
 
 void TfrmMain::itmExitClick()
@@ -123,12 +133,16 @@ void TfrmMain::itmExitClick()
 
 void TfrmMain::itmAboutClick()
 {
-    QMessageBox::about(this, QStringLiteral("About Velmora"),
-                       QStringLiteral("<p><b>%1</b></p>"
-                                      "<p>Shows a terrain height map with relief shading and a water level, "
-                                      "and draws the height profile along a line laid across it.</p>"
-                                      "<p>Released under the MIT licence.</p>")
-                           .arg(VersionLine().toHtmlEscaped()));
+    const FocusKept focus;
+    CentredMessageBox box(QMessageBox::NoIcon, QStringLiteral("About Velmora"),
+                    QStringLiteral("<p><b>%1</b></p>"
+                                   "<p>Shows a terrain height map with relief shading and a water level, "
+                                   "and draws the height profile along a line laid across it.</p>"
+                                   "<p>Released under the MIT licence.</p>")
+                        .arg(VersionLine().toHtmlEscaped()),
+                    QMessageBox::Ok, this);
+    box.setIconPixmap(windowIcon().pixmap(64));
+    box.exec();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event)
@@ -142,6 +156,7 @@ void TfrmMain::FormClose()
 {
     openWorker_->Cancel(); // a read still under way is dropped, and the busy pointer goes
     tmrWaterDelay->stop();
+    tmrField->stop();
     ReleaseDrag();
 }
 
@@ -158,6 +173,7 @@ void TfrmMain::changeEvent(QEvent* event)
 
 void TfrmMain::ShowError(const std::string& message)
 {
+    const FocusKept focus;
     errorBox_(this, applicationTitle_, QString::fromStdString(ShownMessage(message)));
 }
 

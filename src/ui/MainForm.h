@@ -22,8 +22,10 @@ class QTimer;
 
 namespace velmora {
 
+class FirstPaintGate;
 class ImageView;
 class OpenWorker;
+class ProfileChart;
 class TerrainInfoDialog;
 class ThinTrackBar;
 
@@ -52,8 +54,8 @@ public:
     void setSaveDialog(SaveDialog dialog) { saveDialog_ = std::move(dialog); }
 
     // The open command on a path that came from elsewhere than the dialog (the command line, a
-    // drop), run once the event loop is idle: a refusal box then shows over the window, and a
-    // drag source is not held up by it.
+    // drop), run once the window has painted and the event loop is idle: a refusal box then
+    // shows over the window, and a drag source is not held up by it.
     void OpenWhenIdle(const QString& path);
 
     const Session& session() const { return session_; }
@@ -73,7 +75,9 @@ private:
     void CreateMenu();
     void CreateHeightmapPanel();
     void CreateSlopeGraphPanel();
+    void CreateProfilePanel();
     void CreateStatusBar();
+    void DescribeControls(); // MainFormKeyboard.cpp
     void FormCreate();
     void WireEvents();
     void FormClose();
@@ -82,6 +86,7 @@ private:
     void itmOpenClick();
     void itmRecentClick(const QString& path);
     void itmClearRecentClick();
+    void itmReloadClick();
     void itmExitClick();
     void itmAboutClick();
     void pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at);   // MainFormLine.cpp
@@ -97,6 +102,7 @@ private:
     void itmWaterClick(bool checked);
     void itmScaledWaterClick(bool checked);
     void pbxSlopeContextMenu(QPoint at);                            // MainFormProfile.cpp
+    void pbxSlopeMouseDown(Qt::MouseButton button, QPoint at);
     void pbxSlopeMouseMove(QPoint at);
     void pbxSlopeLeave();
     void itmCopyProfileClick();
@@ -106,10 +112,14 @@ private:
     void itmInfoClick();                                            // MainFormUnits.cpp
     void itmMetreClick();
     void itmTerUnitsClick();
-    void tmrFieldLoadTimer();
     void ApplyUserScale(const QString& h, const QString& v, const QString& offset);
-    // Asks for a path and, when the user chose one, writes the file there with `write`.
-    void SaveAs(const QString& title, const QString& filter, const QString& name,
+    void chtProfileClick(double distance);                          // MainFormChart.cpp
+    void tmrFieldTimer();
+    void itmSaveProfileDataClick();
+    void itmSaveChartImageClick();
+    // Asks for a path, starting in the last export folder with "<map name>-<what>" suggested,
+    // and, when the user chose one, writes the file there with `write`.
+    void SaveAs(const QString& title, const QStringList& filters, const QString& what,
                 const std::function<void(const std::string& path)>& write);
 
     // Every way in to the open command ends here: the dialog, the recent list, the command line, a
@@ -117,9 +127,9 @@ private:
     void OpenFile(const QString& path);
     void ShowOpenBusy(bool busy);
     void ShowOpened(const QString& path);
-    // The height field of the file just opened loads in the background; the status bar shows
-    // its progress once it has taken half a second.
-    void StartFieldLoad();
+    // While the height field loads, its progress in the status bar once it has taken half a
+    // second; once it is there, the texts that wait for it.
+    void ShowFieldLoad();
     void WireUnits();
 
     // Mirroring the session onto the widgets.
@@ -128,6 +138,8 @@ private:
     void ShowGraph();
     void ShowLineFields();
     void ShowMarker();
+    void ShowChart();
+    void StartField();
     void ShowReadout(Point at);
     void ShowWaterLabel();
     void ShowUnits(); // the units menu, and every text in the unit chosen
@@ -154,10 +166,14 @@ private:
     ErrorBox errorBox_;
     SaveDialog saveDialog_;
     OpenHistory history_;
+    QString mapPath_; // the file the map was last opened from; empty before the first open
 
     // Widgets, owned by their Qt parents.
     ImageView* pbxHeightmap = nullptr;
     ImageView* pbxSlope = nullptr;
+    QWidget* pnlControls = nullptr; // every control above the profile panel, at fixed places
+    ProfileChart* chtProfile = nullptr;
+    QTimer* tmrField = nullptr; // polls the height field's load
     QLineEdit* edtX1 = nullptr;
     QLineEdit* edtY1 = nullptr;
     QLineEdit* edtX2 = nullptr;
@@ -167,6 +183,7 @@ private:
     QLabel* lblWater = nullptr;
     QLabel* sbrPanels[4] = {};
     QAction* itmOpen = nullptr;
+    QAction* itmReload = nullptr;
     QMenu* itmRecent = nullptr;
     QAction* itmRecentFiles[OpenHistory::kRecentFiles] = {};
     QAction* itmClearRecent = nullptr;
@@ -179,12 +196,12 @@ private:
     QAction* itmMetre = nullptr;
     QAction* itmTerUnits = nullptr;
     TerrainInfoDialog* dlgInfo = nullptr; // made when first asked for
-    QTimer* tmrFieldLoad = nullptr;      // polls the background field load
     QProgressBar* pgbField = nullptr;    // in the status bar while the field loads, after 0.5 s
     std::optional<Point> readoutAt_;     // where the status bar's readout was last taken
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu
     OpenWorker* openWorker_ = nullptr;
+    FirstPaintGate* firstPaint_ = nullptr;
     QProgressBar* pgbOpen = nullptr; // in the status bar while a read runs in the background
     QShortcut* escCancelOpen = nullptr;
     QAction* itmCopyProfile = nullptr;

@@ -4,6 +4,7 @@
 #include "DigitKeyFilter.h"
 #include "ImageView.h"
 #include "OpenWorker.h"
+#include "ProfileChart.h"
 #include "ThinTrackBar.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +21,8 @@
 #include <QProgressBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace velmora {
 
@@ -27,6 +31,9 @@ namespace {
 constexpr int kClientWidth = 686;
 constexpr int kClientHeight = 355;
 constexpr int kStatusBarHeight = 19;
+// The profile panel below the controls: its height at start-up and the least it shrinks to.
+constexpr int kProfileHeight = 280;
+constexpr int kProfileMinimumHeight = 180;
 
 QLabel* StaticText(QWidget* parent, const char* name, const QString& text, QRect bounds)
 {
@@ -93,15 +100,20 @@ void TfrmMain::CreateControls()
     setWindowTitle(startTitle_);
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font = this->font();
     font.setPixelSize(11);
     setFont(font);
 
-    auto* client = new QWidget(this);
+    // The controls keep their places and sizes in a fixed area at the top left; the profile
+    // panel below takes whatever room the window gains.
+    auto* body = new QWidget(this);
+    body->setObjectName("frmMainBody");
+    setCentralWidget(body);
+    auto* client = new QWidget(body);
     client->setObjectName("frmMainClient");
     client->setFixedSize(kClientWidth, kClientHeight - kStatusBarHeight);
-    setCentralWidget(client);
+    pnlControls = client;
 
     CreateMenu();
     auto* bvlMenu = new QFrame(client);
@@ -116,10 +128,23 @@ void TfrmMain::CreateControls()
                QRect(288, 4, 361, 29));
     CreateHeightmapPanel();
     CreateSlopeGraphPanel();
+    CreateProfilePanel();
     CreateStatusBar();
+    DescribeControls();
 
-    // Client area 686 x 355 below the menu bar; neither resizable nor maximisable.
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(client, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Inset as the panels above stand 8 pixels in from the window's edge.
+    auto* profileRow = new QVBoxLayout;
+    profileRow->setContentsMargins(8, 0, 8, 4);
+    profileRow->addWidget(chtProfile->parentWidget());
+    layout->addLayout(profileRow, 1);
+
+    const int menu = menuBar()->sizeHint().height();
+    setMinimumSize(kClientWidth, menu + kClientHeight + kProfileMinimumHeight);
+    resize(kClientWidth, menu + kClientHeight + kProfileHeight);
 }
 
 void TfrmMain::CreateMenu()
@@ -132,15 +157,20 @@ void TfrmMain::CreateMenu()
     itmOpen = MenuItem(itmFile, "itmOpen", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
     itmRecent = itmFile->addMenu("Open &Recent");
     itmRecent->setObjectName("itmRecent");
+    itmRecent->setToolTipsVisible(true); // a long path is shortened in the item, whole in its tooltip
     for (int i = 0; i < OpenHistory::kRecentFiles; ++i)
         itmRecentFiles[i] = MenuItem(itmRecent, qPrintable(QStringLiteral("itmRecent%1").arg(i + 1)), QString(), {});
     itmRecent->addSeparator()->setObjectName("itmBreakRecent");
     itmClearRecent = MenuItem(itmRecent, "itmClearRecent", "&Clear List", {});
+    itmReload = MenuItem(itmFile, "itmReload", "&Reload", QKeySequence(Qt::Key_F5));
+    itmReload->setEnabled(false); // until a map has been opened
     itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
     itmInfo->setEnabled(false); // until a file is open
     // The profile and the two pictures as files; the graph's context menu offers the same entries.
     QMenu* itmExport = itmFile->addMenu("&Export");
     itmExport->setObjectName("itmExport");
+    itmCopyProfile = MenuItem(itmExport, "itmCopyProfile", "Copy Profile as CSV",
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     itmSaveProfile = MenuItem(itmExport, "itmSaveProfile", "Save Profile as CSV...", {});
     itmSaveGraph = MenuItem(itmExport, "itmSaveGraph", "Save Graph Image...", {});
     itmSaveMap = MenuItem(itmExport, "itmSaveMap", "Save Map Image...", {});
@@ -176,7 +206,7 @@ void TfrmMain::CreateMenu()
 
 void TfrmMain::CreateHeightmapPanel()
 {
-    QFrame* pnlHeightmap = Panel(centralWidget(), "pnlHeightmap", QRect(8, 32, 273, 297));
+    QFrame* pnlHeightmap = Panel(pnlControls, "pnlHeightmap", QRect(8, 32, 273, 297));
     pbxHeightmap = new ImageView(session_.view(), pnlHeightmap);
     pbxHeightmap->setObjectName("pbxHeightmap");
     pbxHeightmap->move(8, 8);
@@ -207,7 +237,7 @@ void TfrmMain::CreateHeightmapPanel()
 
 void TfrmMain::CreateSlopeGraphPanel()
 {
-    QFrame* pnlSlopeGraph = Panel(centralWidget(), "pnlSlopeGraph", QRect(288, 32, 385, 297));
+    QFrame* pnlSlopeGraph = Panel(pnlControls, "pnlSlopeGraph", QRect(288, 32, 385, 297));
     pbxSlope = new ImageView(session_.graph(), pnlSlopeGraph);
     pbxSlope->setObjectName("pbxSlope");
     pbxSlope->move(48, 8);
@@ -216,12 +246,12 @@ void TfrmMain::CreateSlopeGraphPanel()
     pbxSlope->setMouseTracking(true);
     mnuGraph = new QMenu(pbxSlope);
     mnuGraph->setObjectName("mnuGraph");
-    itmCopyProfile = MenuItem(mnuGraph, "itmCopyProfile", "Copy Profile as CSV", {});
-    mnuGraph->addActions({itmSaveProfile, itmSaveGraph, itmSaveMap});
+    mnuGraph->addActions({itmCopyProfile, itmSaveProfile, itmSaveGraph, itmSaveMap});
 
     trkMarker = new ThinTrackBar(Qt::Horizontal, pnlSlopeGraph);
     trkMarker->setObjectName("trkMarker");
-    trkMarker->setGeometry(36, 266, 347, 29);
+    // Low enough to leave the row below it to the water label.
+    trkMarker->setGeometry(36, 265, 347, 18);
     trkMarker->setRange(0, 128);
     trkMarker->setPageStep(2);
 
@@ -235,13 +265,26 @@ void TfrmMain::CreateSlopeGraphPanel()
     trkWater->setPageStep(16);
     trkWater->setValue(256);
 
+    // Below both sliders, the label grows to the right with its text across the panel's width:
+    // room for the longest height ("-32767.50", "-12345.67 m") without covering either slider.
     lblWater = new QLabel("0.00", pnlSlopeGraph);
     lblWater->setObjectName("lblWater");
-    lblWater->move(7, 273);
+    lblWater->move(8, 283);
     lblWater->setToolTip("Water level");
-    // The label grows to the right with its text; the marker slider stands above it, so a long
-    // height never takes the thumb's clicks and drags.
-    lblWater->stackUnder(trkMarker);
+}
+
+void TfrmMain::CreateProfilePanel()
+{
+    auto* pnlProfile = new QGroupBox(QStringLiteral("Profile"), centralWidget());
+    pnlProfile->setObjectName("pnlProfile");
+    chtProfile = new ProfileChart(pnlProfile);
+    chtProfile->setObjectName("chtProfile");
+    auto* layout = new QVBoxLayout(pnlProfile);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(chtProfile);
+    tmrField = new QTimer(this);
+    tmrField->setObjectName("tmrField");
+    tmrField->setInterval(50);
 }
 
 void TfrmMain::CreateStatusBar()

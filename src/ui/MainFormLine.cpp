@@ -46,6 +46,7 @@ void TfrmMain::pbxHeightmapMouseDown(Qt::MouseButton button, QPoint at)
         ShowView();
         ShowMarker();
         ShowGraph();
+        ShowChart();
     });
 }
 
@@ -61,6 +62,7 @@ void TfrmMain::pbxHeightmapMouseMove(QPoint at)
             ShowView();
             ShowMarker();
             ShowGraph();
+            ShowChart();
         }
         ShowReadout(p);
     });
@@ -106,6 +108,7 @@ void TfrmMain::edtPosChange(QLineEdit* sender, LineEnd end)
         // of its area would bring it.
         ShowView();
         ShowMarker();
+        ShowChart();
         QTimer::singleShot(0, this, &TfrmMain::TypedLineDrawn);
     });
 }
@@ -128,6 +131,7 @@ void TfrmMain::trkMarkerChange()
         ShowView();
         ShowMarker();
         ShowGraph();
+        ShowChart();
     });
 }
 

@@ -1,8 +1,10 @@
 // The open command and every way in to it: the dialog, the recent files, the command line, a drop.
 #include "MainForm.h"
 
+#include "Dialogs.h"
 #include "ImageView.h"
 #include "OpenWorker.h"
+#include "ShownNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,17 +21,6 @@
 
 namespace velmora {
 
-QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter)
-{
-    // "All Files" matches every name, with or without a dot, as "*.*" does on Windows.
-    return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("Open Elevation Map"), folder,
-        QStringLiteral("Terragen (*.ter);;Windows Bitmaps (*.bmp);;Raw 8-bit (*.raw);;PNG height maps (*.png);;"
-                       "16-bit raw (*.r16);;SRTM tiles (*.hgt);;ESRI ASCII grids (*.asc);;TIFF (*.tif *.tiff);;"
-                       "32-bit float raw (*.r32);;PGM (*.pgm);;All Files (*)"),
-        &filter);
-}
-
 QString DroppedFile(const QMimeData& data)
 {
     for (const QUrl& url : data.urls())
@@ -41,7 +32,11 @@ QString DroppedFile(const QMimeData& data)
 void TfrmMain::itmOpenClick()
 {
     QString filter = history_.filter();
-    const QString path = openDialog_(this, history_.folder(), filter);
+    QString path;
+    {
+        const FocusKept focus;
+        path = openDialog_(this, history_.folder(), filter);
+    }
     if (path.isEmpty())
         return;
     history_.ChoseFilter(filter);
@@ -54,8 +49,8 @@ void TfrmMain::OpenFile(const QString& path)
     history_.Tried(path);
     const std::string file = QFile::encodeName(path).toStdString();
     pgbOpen->setFormat(tr("Opening %1 \u2026 %p%").arg(QFileInfo(path).fileName()));
-    auto read = [this, file, start = session_.ReadStart()]() mutable -> std::function<void()> {
-        auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file));
+    auto read = [this, file, start = session_.ReadStart()](const FieldProgress& cancel) mutable -> std::function<void()> {
+        auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file, &cancel));
         return [this, file, map] {
             const QString name = QFile::decodeName(QByteArray::fromStdString(file));
             session_.ShowOpened(file, std::move(*map), history_.UserScale(name));
@@ -85,20 +80,30 @@ void TfrmMain::ShowOpened(const QString& path)
     ShowView();
     ShowMarker();
     ShowGraph();
-    const QString caption = QFile::decodeName(QByteArray::fromStdString(session_.caption()));
+    StartField();
+    const QString caption = ShownName(QFile::decodeName(QByteArray::fromStdString(session_.caption())));
     // Qt reads "[*]" in a title as its modified-document marker; doubled, it shows as typed.
     setWindowTitle(QString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
     applicationTitle_ = caption;
     ShowWaterLabel();
     history_.Opened(path);
+    mapPath_ = QFileInfo(path).absoluteFilePath();
+    itmReload->setEnabled(true);
     ShowRecentFiles();
     ShowUnits();
-    StartFieldLoad();
 }
 
 void TfrmMain::OpenWhenIdle(const QString& path)
 {
-    QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
+    firstPaint_->Run([this, path] { OpenFile(path); });
+}
+
+// The file the map came from, read again as the open command reads it: line, marker, water and
+// options stay, the heights are the file's as it is now.
+void TfrmMain::itmReloadClick()
+{
+    if (!mapPath_.isEmpty())
+        OpenFile(mapPath_);
 }
 
 void TfrmMain::itmRecentClick(const QString& path)
@@ -149,17 +154,19 @@ void TfrmMain::dropEvent(QDropEvent* event)
 }
 
 // Most recent first, numbered for the keyboard; files that are gone stay listed but greyed out.
+// A long path is shortened in the middle; its item's tooltip holds it whole.
 void TfrmMain::ShowRecentFiles()
 {
     const QStringList files = history_.recentFiles();
+    const QFontMetrics metrics(itmRecent->font());
     for (int i = 0; i < OpenHistory::kRecentFiles; ++i) {
         QAction* item = itmRecentFiles[i];
         const bool used = i < files.size();
         item->setVisible(used);
         item->setData(used ? files[i] : QString());
-        // An ampersand in a path would otherwise mark an access key.
-        const QString shown = used ? QString(files[i]).replace(u'&', QStringLiteral("&&")) : QString();
+        const QString shown = used ? MenuPath(files[i], metrics, RecentItemWidth(metrics)) : QString();
         item->setText(used ? QStringLiteral("&%1 %2").arg(i + 1).arg(shown) : QString());
+        item->setToolTip(used ? ShownName(files[i]) : QString());
         item->setEnabled(used && QFileInfo(files[i]).isFile());
     }
     itmClearRecent->setEnabled(!files.isEmpty());

@@ -41,37 +41,20 @@ std::string SampleHeightText(const Session& session, const ProfileSample& sample
 
 void TfrmMain::WireUnits()
 {
-    tmrFieldLoad = new QTimer(this);
-    tmrFieldLoad->setObjectName("tmrFieldLoad");
-    tmrFieldLoad->setInterval(50);
-    connect(tmrFieldLoad, &QTimer::timeout, this, &TfrmMain::tmrFieldLoadTimer);
     connect(itmInfo, &QAction::triggered, this, &TfrmMain::itmInfoClick);
     connect(itmMetre, &QAction::triggered, this, &TfrmMain::itmMetreClick);
     connect(itmTerUnits, &QAction::triggered, this, &TfrmMain::itmTerUnitsClick);
 }
 
-void TfrmMain::StartFieldLoad()
+void TfrmMain::ShowFieldLoad()
 {
-    session_.StartFieldLoad();
+    if (session_.fieldState() == FieldState::Loading) {
+        pgbField->setValue(int(session_.FieldFraction() * 100));
+        pgbField->setVisible(session_.FieldElapsed() >= kProgressAfter);
+        return;
+    }
     pgbField->hide();
-    if (session_.fieldState() == FieldState::Loading)
-        tmrFieldLoad->start();
-}
-
-void TfrmMain::tmrFieldLoadTimer()
-{
-    Guarded([&] {
-        if (session_.PollField()) {
-            tmrFieldLoad->stop();
-            pgbField->hide();
-            ShowUnits();
-            return;
-        }
-        if (session_.FieldElapsed() >= kProgressAfter) {
-            pgbField->setValue(int(session_.FieldFraction() * 100));
-            pgbField->show();
-        }
-    });
+    ShowUnits();
 }
 
 void TfrmMain::itmMetreClick()

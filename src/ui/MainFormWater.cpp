@@ -22,6 +22,7 @@ void TfrmMain::trkWaterChange()
         }
         ShowGraph();
         ShowWaterLabel();
+        ShowChart();
     });
 }
 

@@ -16,6 +16,7 @@ namespace {
 const QString kFolderKey = QStringLiteral("open/folder");
 const QString kFilterKey = QStringLiteral("open/filter");
 const QString kRecentKey = QStringLiteral("open/recentFiles");
+const QString kExportFolderKey = QStringLiteral("export/folder");
 
 // One spelling per file, so reopening it moves it up instead of listing it twice.
 QString Absolute(const QString& path)
@@ -115,6 +116,16 @@ QString OpenHistory::filter() const
 QStringList OpenHistory::recentFiles() const
 {
     return Value(kRecentKey).toStringList().mid(0, kRecentFiles);
+}
+
+QString OpenHistory::exportFolder() const
+{
+    return Value(kExportFolderKey).toString();
+}
+
+void OpenHistory::Exported(const QString& path)
+{
+    SetValue(kExportFolderKey, QFileInfo(Absolute(path)).path());
 }
 
 void OpenHistory::Tried(const QString& path)

@@ -11,7 +11,8 @@
 namespace velmora {
 
 // What the open command remembers across runs, kept in the window's settings file: the folder
-// of the last file opened or tried, the dialog filter chosen last, and the files opened last.
+// of the last file opened or tried, the dialog filter chosen last, and the files opened last;
+// likewise the folder the last export went to.
 // A settings file that is not a regular file under 1 MiB is neither read nor written: the
 // history then starts empty, lasts as long as the window, and one line on standard error says why.
 class OpenHistory {
@@ -25,11 +26,14 @@ public:
     QString filter() const;
     // Absolute paths, most recent first, at most kRecentFiles.
     QStringList recentFiles() const;
+    // The folder of the last file written by an export; empty until one is.
+    QString exportFolder() const;
 
     void Tried(const QString& path);
     void Opened(const QString& path);
     void ChoseFilter(const QString& filter);
     void ClearRecentFiles();
+    void Exported(const QString& path);
 
     // The scale the user gave for a file without units, remembered by its absolute path, size
     // and modification time: a file changed since has none. None forgets it.

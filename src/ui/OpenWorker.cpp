@@ -1,5 +1,7 @@
 #include "OpenWorker.h"
 
+#include "model/HeightField.h"
+
 #include <QFile>
 #include <QTimer>
 
@@ -29,6 +31,7 @@ struct OpenWorker::Job {
     std::exception_ptr failure;
     std::atomic<long> thread{0}; // the reading thread's id, for its read counter
     std::uint64_t bytes = 0;     // the file's size
+    FieldProgress cancel;        // raised when the job is dropped
 };
 
 namespace {
@@ -68,7 +71,7 @@ void OpenWorker::Start(const QString& path, Read read, Done done)
         std::function<void()> apply;
         std::exception_ptr failure;
         try {
-            apply = read();
+            apply = read(job->cancel);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -99,6 +102,7 @@ void OpenWorker::Cancel()
         return;
     const bool background = poll_->isActive();
     poll_->stop();
+    job_->cancel.cancelled = true;
     job_.reset();
     done_ = nullptr;
     if (background)

@@ -1,14 +1,17 @@
 #include "CommandLine.h"
+#include "DisplayConnection.h"
 #include "MainForm.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
     using velmora::CommandLine;
+    using velmora::DisplayConnectionGuard;
     // Names for the settings file, and the application title "Velmora" (the window's title too).
     QCoreApplication::setOrganizationName(QStringLiteral("Velmora"));
     QCoreApplication::setApplicationName(velmora::kApplicationTitle);
@@ -33,7 +36,9 @@ int main(int argc, char* argv[])
 
     // The arguments were ours alone: Qt's own options are not taken from the command line.
     int qtArgc = 1;
+    std::optional<DisplayConnectionGuard> connecting(std::in_place);
     QApplication app(qtArgc, argv);
+    connecting.reset();
     // The launcher's name, so the desktop ties the window to its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VELMORA_APP_ID));
     velmora::TfrmMain frmMain;

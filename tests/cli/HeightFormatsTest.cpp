@@ -1,6 +1,7 @@
 // velmora-render on PNG and 16-bit raw height maps: each reads as the format it resembles.
 
 #include "RenderRun.h"
+#include "support/HeightMapFiles.h"
 
 #include <QImage>
 
@@ -35,20 +36,11 @@ std::string WriteR16(const TempDir& dir, const std::string& name, int n, const S
 
 // The Terragen file of n x n points with the same levels and the header a raw file sets: "ALTW"
 // 32 and 0, samples shifted to signed (level = high byte of s + 32768), bottom row first.
-std::string WriteTerragen(const TempDir& dir, const std::string& name, int n, const Sample& sample)
+std::string WriteTerragenOf(const TempDir& dir, const std::string& name, int n, const Sample& sample)
 {
-    const std::string path = dir.file(name);
-    std::ofstream out(path, std::ios::binary);
-    out << "TERRAGENTERRAIN SIZE";
-    Put16(out, std::uint16_t(n - 1));
-    Put16(out, 0);
-    out << "ALTW";
-    Put16(out, 32);
-    Put16(out, 0);
-    for (int y = n - 1; y >= 0; --y)
-        for (int x = 0; x < n; ++x)
-            Put16(out, std::uint16_t(sample(x, y) ^ 0x8000));
-    return path;
+    return WriteTerragen(dir, name,
+                         {.xpts = n, .ypts = n, .sample = [&](int x, int k) { return sample(x, n - 1 - k) ^ 0x8000; },
+                          .heightScale = 32, .baseHeight = 0, .pointTags = false});
 }
 
 std::string WriteGrey16Png(const TempDir& dir, const std::string& name, int n, const Sample& sample)
@@ -121,7 +113,7 @@ TEST(RenderHeightFormats, Raw16RendersAsTheTerragenFileOfItsSamples)
 {
     TempDir dir, out;
     const std::string r16 = WriteR16(dir, "map.r16", 513, Pattern);
-    const std::string ter = WriteTerragen(dir, "map.ter", 513, Pattern);
+    const std::string ter = WriteTerragenOf(dir, "map.ter", 513, Pattern);
     for (const auto& options : kOptionSets) {
         SCOPED_TRACE(options.front() + " " + options[1]);
         const Outputs fromR16 = Render(out, r16, options);
@@ -139,7 +131,7 @@ TEST(RenderHeightFormats, PngRendersAsTheTerragenFileOfItsSamples)
 {
     TempDir dir, out;
     const std::string png = WriteGrey16Png(dir, "map.png", 300, Pattern);
-    const std::string ter = WriteTerragen(dir, "map.ter", 300, Pattern);
+    const std::string ter = WriteTerragenOf(dir, "map.ter", 300, Pattern);
     for (const auto& options : kOptionSets) {
         SCOPED_TRACE(options.front() + " " + options[1]);
         ExpectSameOutputs(Render(out, png, options), Render(out, ter, options));

@@ -87,7 +87,7 @@ TEST(RenderProfile, StartEqualToEndGivesOneRowReadAtTheStart)
     };
     const Case cases[] = {
         {"40,50,40,50", Row(0, 40, 50, 190, "7.88")}, // the stale sample would be 128
-        {"-5,-5,-5,-5", Row(0, -5, -5, 255, "16.00")}, // outside the map
+        {"-5,-5,-5,-5", Row(0, -5, -5, 255, "")}, // outside the map: no height
         {"256,256,300,256", Row(0, 256, 256, 0, "-15.88")}, // 300 becomes 256; 1024 mod 256
     };
     for (const Case& c : cases) {
@@ -113,7 +113,7 @@ TEST(RenderProfile, LineCoordinatesAtTheirLimits)
     };
     const Case cases[] = {
         {"0,0,300,0", 256, Row(0, 0, 0, 0, "-15.88"), Row(255, 255, 0, 255, "16.00")},
-        {"-99,3,256,3", 355, Row(0, -99, 3, 255, "16.00"), Row(354, 255, 3, 8, "-14.88")},
+        {"-99,3,256,3", 355, Row(0, -99, 3, 255, ""), Row(354, 255, 3, 8, "-14.88")}, // the first off the map
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

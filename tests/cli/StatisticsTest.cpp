@@ -84,3 +84,40 @@ TEST(RenderStats, HandWorkedFigures)
         EXPECT_EQ(run.out, "stats.raw - Velmora\nwater: -16.00\nX: 0  Y: 0  Z: 0.13\n" + c.stats);
     }
 }
+
+// The line from (-20, 10) to (30, 10) starts 20 points off the map: they keep their level 255 in
+// the CSV but have no height, and the figures are those of the 30 points on the map
+// (heights -1 at x = 0, 3 at x = 5, 0.125 elsewhere).
+TEST(RenderStats, PointsOffTheMapHaveNoHeight)
+{
+    TempDir dir;
+    const std::string raw = WriteRaw(dir, {{{0, 10}, 119}, {{5, 10}, 151}});
+    const RunResult run = RunRender({raw, "--line", "-20,10,30,10", "--stats", "--profile", "-"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string csv = "index,x,y,level,height\n";
+    for (int i = 0; i < 50; ++i) {
+        const int x = i - 20;
+        const std::string height = x < 0 ? "" : x == 0 ? "-1.00" : x == 5 ? "3.00" : "0.13";
+        const int level = x < 0 ? 255 : x == 0 ? 119 : x == 5 ? 151 : 128;
+        csv += std::to_string(i) + "," + std::to_string(x) + ",10," + std::to_string(level) + "," + height + "\n";
+    }
+    EXPECT_EQ(run.out, "stats.raw - Velmora\nwater: -16.00\n"
+                       "samples: 50\n"
+                       "outside the map: 20\n"
+                       "lowest: level 119 at 0,10 height -1.00\n"
+                       "highest: level 151 at 5,10 height 3.00\n"
+                       "mean height: 0.18\n"
+                       "ascent: 4.00\n"
+                       "descent: 2.88\n"
+                       "length: 50.00\n" + csv);
+}
+
+// A line wholly off the map has no figures but its count and length.
+TEST(RenderStats, LineWhollyOffTheMap)
+{
+    TempDir dir;
+    const std::string raw = WriteRaw(dir, {});
+    const RunResult run = RunRender({raw, "--line", "-20,-5,-10,-5", "--stats"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "stats.raw - Velmora\nwater: -16.00\nsamples: 10\noutside the map: 10\nlength: 10.00\n");
+}

@@ -1,6 +1,7 @@
 #include "export/FileOutput.h"
 #include "model/Error.h"
 #include "support/FileSystemLimits.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include <filesystem>
 
 using namespace velmora;
+using velmora::test::ErrorOf;
 using velmora::test::FileSizeLimit;
 using velmora::test::SmallFilesystem;
 using velmora::test::NamesIn;
@@ -38,16 +40,6 @@ Image Noisy()
                 image.pixelBytes(x, y)[i] = std::uint8_t(state >> 24);
             }
     return image;
-}
-
-std::string ErrorOf(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // own open descriptors as they are open.
 #include "export/FileOutput.h"
 #include "model/Error.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +15,12 @@
 #include <optional>
 
 using namespace velmora;
+using velmora::test::ErrorOf;
 using velmora::test::NamesIn;
 using velmora::test::ReadFileBytes;
 using velmora::test::TempDir;
 using velmora::test::WriteFileBytes;
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ErrorOf(const std::function<void()>& write)
-{
-    try {
-        write();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-} // namespace
 
 // A link stays a link and the file it names is written; a dangling one creates that file, also
 // through a relative link into another folder; a loop is refused and nothing is made.

@@ -1,8 +1,10 @@
 #include "model/Stretch.h"
+#include "support/StretchDraw.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
+using namespace velmora::test;
 
 TEST(Stretch, SourceIndexTable)
 {

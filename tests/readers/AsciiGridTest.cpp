@@ -101,10 +101,7 @@ TEST(AsciiGridFile, RefusalsNameTheFileAndTheLine)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.Write("bad.asc", row.text);
-        Workspace ws = FilledWorkspace();
-        const Snapshot before(ws);
-        EXPECT_EQ(ErrorMessage([&] { LoadMapFile(ws, path); }), "ASCII grid " + path + ", line " + row.says);
-        EXPECT_TRUE(Snapshot(ws) == before);
+        EXPECT_EQ(RefusalOf(path), "ASCII grid " + path + ", line " + row.says);
     }
 }
 
@@ -125,8 +122,7 @@ TEST(AsciiGridFile, LongWordsAndWordsAcrossChunks)
     longer[14] = '1';
     longer += std::string(5000, '7');
     const std::string path = dir.Write("long.asc", longer);
-    Workspace ws = FilledWorkspace();
-    const std::string message = ErrorMessage([&] { LoadMapFile(ws, path); });
+    const std::string message = RefusalOf(path);
     EXPECT_EQ(message.substr(0, message.find('\'')), "ASCII grid " + path + ", line 6: ");
     EXPECT_NE(message.find("' is not a number"), std::string::npos);
 }

@@ -1,7 +1,9 @@
 // Every reader's height field against the samples of small files worked by hand, and the
 // budget's thinning on a large sparse file.
 #include "readers/BinaryFile.h"
+#include "readers/Bitmap.h"
 #include "readers/MapFormat.h"
+#include "readers/Png.h"
 #include "readers/Terragen.h"
 
 #include "support/ReaderFixtures.h"
@@ -11,6 +13,8 @@
 #include <QImage>
 
 #include <bit>
+#include <filesystem>
+#include <functional>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -239,4 +243,49 @@ TEST(FieldLoad, CancelledBeforeTheFirstRowAndChangedFile)
     WriteFileBytes(again, std::string_view(reinterpret_cast<const char*>(longer.data()), longer.size()));
     EXPECT_EQ(ErrorMessage([&] { LoadFieldFile(*opened, TMapFormat::mfTerragen, progress); }),
               "File " + again + " changed while its heights were read");
+}
+
+// A file replaced by a rename after the open: the map and the field both come from the file
+// that was opened, never from the one now under its name.
+TEST(FieldLoad, MapAndFieldComeFromTheOpenedFileAfterARenameOverIt)
+{
+    const TempDir dir("field");
+    const auto picture = [&](const std::string& name, const char* format, int shade) {
+        QImage image(3, 2, QImage::Format_RGB32);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x)
+                image.setPixel(x, y, qRgb(shade + x * 20, shade + y * 40, shade));
+        const std::string path = dir.file(name);
+        EXPECT_TRUE(image.save(QString::fromStdString(path), format));
+        return path;
+    };
+    struct Row {
+        const char* format;
+        TMapFormat mapFormat;
+        std::function<void(Workspace&, BinaryFile&)> loadMap;
+    };
+    const Row rows[] = {
+        {"PNG", TMapFormat::mfPng, [](Workspace& ws, BinaryFile& file) { LoadPngFile(ws, file); }},
+        {"BMP", TMapFormat::mfBitmap, [](Workspace& ws, BinaryFile& file) { LoadBitmapFile(ws, file); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.format);
+        const std::string original = picture(std::string("original.") + row.format, row.format, 10);
+        const std::string path = picture(std::string("map.") + row.format, row.format, 10);
+        const std::string other = picture(std::string("other.") + row.format, row.format, 150);
+        Workspace expected;
+        const HeightField expectedField = FieldOf(original, expected);
+
+        BinaryFile file(path);
+        std::filesystem::rename(other, path);
+        Workspace ws;
+        row.loadMap(ws, file);
+        EXPECT_EQ(ws.bmpHeight, expected.bmpHeight);
+        FieldProgress progress;
+        EXPECT_EQ(ValuesOf(LoadFieldFile(file, row.mapFormat, progress)), ValuesOf(expectedField));
+
+        Workspace now;
+        FieldOf(path, now); // the name holds the other picture
+        EXPECT_NE(now.bmpHeight, expected.bmpHeight);
+    }
 }

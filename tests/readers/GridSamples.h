@@ -5,7 +5,9 @@
 
 #include "readers/ElevationGrid.h"
 #include "readers/MapFormat.h"
+#include "readers/ElevationMap.h"
 #include "support/FilledWorkspace.h"
+#include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +63,29 @@ inline std::optional<MapLevels> ExpectMap(const std::string& path, const std::ve
         EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
     EXPECT_EQ(ws.Header, header);
     return levels;
+}
+
+// A square grid of heights opened by path: every sample as its reader hands it on, the picked
+// pixels of its map, the raw header of its side, and its levels stretched from lo to hi.
+inline void ExpectSquareHeights(const std::string& path, GridReader& grid, const std::vector<double>& field,
+                                const std::vector<MapPixel>& pixels, double lo, double hi)
+{
+    ExpectSamples(AllSamples(grid), field);
+    const int n = int(std::lround(std::sqrt(double(field.size()))));
+    EXPECT_EQ(ExpectMap(path, pixels, HeaderOfGrid(n, n)), (MapLevels{SampleScale::Heights, 0, lo, hi}));
+}
+
+// Opens path over a filled workspace as the open command does and returns the refusal's
+// message; the workspace must be unchanged and nothing may reach standard error.
+inline std::string RefusalOf(const std::string& path)
+{
+    Workspace ws = FilledWorkspace();
+    const Snapshot before(ws);
+    testing::internal::CaptureStderr();
+    const std::string message = ErrorMessage([&] { LoadMapFile(ws, path); });
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(Snapshot(ws) == before) << "the refused file changed the workspace";
+    return message;
 }
 
 } // namespace velmora::test

@@ -57,12 +57,7 @@ TEST(HgtFile, SmallTilesByHand)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.Write("N45E006.hgt", Hgt(row.samples));
-        const auto grid = OpenHgtFile(path);
-        ExpectSamples(AllSamples(*grid), row.field);
-
-        const int n = int(std::lround(std::sqrt(row.samples.size())));
-        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, HeaderOfGrid(n, n));
-        EXPECT_EQ(levels, (MapLevels{SampleScale::Heights, 0, row.lo, row.hi}));
+        ExpectSquareHeights(path, *OpenHgtFile(path), row.field, row.pixels, row.lo, row.hi);
     }
 }
 
@@ -114,10 +109,7 @@ TEST(HgtFile, SizesThatAreNoSquareOfTwoOrMoreSamplesAreRefused)
     for (const std::size_t bytes : {0ul, 1ul, 2ul, 6ul, 7ul, 2ul * 1201 * 1201 + 2, 2ul * 1201 * 1201 - 1}) {
         SCOPED_TRACE(bytes);
         const std::string path = dir.Write("N45E006.hgt", Bytes(bytes, 0x11));
-        Workspace ws = FilledWorkspace();
-        const Snapshot before(ws);
-        EXPECT_EQ(ErrorMessage([&] { LoadMapFile(ws, path); }),
+        EXPECT_EQ(RefusalOf(path),
                   "SRTM tile " + path + " is not a square grid of 16-bit samples: " + std::to_string(bytes) + " bytes");
-        EXPECT_TRUE(Snapshot(ws) == before);
     }
 }

@@ -1,15 +1,40 @@
 #include "readers/MapFormat.h"
 
+#include "support/HeightMapFiles.h"
 #include "support/ReaderFixtures.h"
 #include "model/Elevation.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include <QBuffer>
 #include <QImage>
 
 using namespace velmora;
 using namespace velmora::test;
+
+// The open dialog lists the formats from the same table the choice reads: each format once,
+// and each listed extension, in either case, chooses its own format.
+TEST(GetMapFormat, EveryListedExtensionChoosesItsFormat)
+{
+    std::vector<TMapFormat> listed;
+    for (const MapFormatKind& kind : MapFormatKinds()) {
+        SCOPED_TRACE(kind.name);
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), kind.format), 0);
+        listed.push_back(kind.format);
+        ASSERT_FALSE(kind.extensions.empty());
+        for (const std::string& extension : kind.extensions) {
+            std::string upper = extension;
+            for (char& c : upper)
+                c = char(std::toupper(static_cast<unsigned char>(c)));
+            EXPECT_EQ(GetMapFormat("maps/a" + extension), kind.format);
+            EXPECT_EQ(GetMapFormat("maps/a" + upper), kind.format);
+        }
+    }
+    EXPECT_EQ(listed.size(), std::size_t(TMapFormat::mfPgm) + 1);
+}
 
 TEST(GetMapFormat, ExtensionTable)
 {
@@ -77,17 +102,11 @@ TEST(GetMapFormat, ExtensionTable)
 
 namespace {
 
+// One sample, level 192, in the short form: SIZE 0, ALTW 7 and 3.
 Bytes TinyTerrain()
 {
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, 0);
-    PutText(b, 24, "ALTW");
-    Put16(b, 28, 7);
-    Put16(b, 30, 3);
-    Put16(b, 32, 0x4000); // one sample: level 192
-    return b;
+    return TerragenBytes({.sample = [](int, int) { return 0x4000; }, .heightScale = 7, .baseHeight = 3,
+                          .pointTags = false, .endMark = false});
 }
 
 Bytes TinyBitmap()

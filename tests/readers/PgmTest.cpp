@@ -105,9 +105,6 @@ TEST(PgmFile, RefusalsNameTheFileAndTheLine)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.Write("bad.pgm", row.file);
-        Workspace ws = FilledWorkspace();
-        const Snapshot before(ws);
-        EXPECT_EQ(ErrorMessage([&] { LoadMapFile(ws, path); }), "PGM file " + path + row.says);
-        EXPECT_TRUE(Snapshot(ws) == before);
+        EXPECT_EQ(RefusalOf(path), "PGM file " + path + row.says);
     }
 }

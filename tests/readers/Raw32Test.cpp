@@ -49,10 +49,7 @@ TEST(Raw32File, SmallFilesByHand)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.Write("map.r32", Raw32(row.samples));
-        ExpectSamples(AllSamples(*OpenRaw32File(path)), row.field);
-        const int n = int(std::lround(std::sqrt(row.samples.size())));
-        const std::optional<MapLevels> levels = ExpectMap(path, row.pixels, HeaderOfGrid(n, n));
-        EXPECT_EQ(levels, (MapLevels{SampleScale::Heights, 0, row.lo, row.hi}));
+        ExpectSquareHeights(path, *OpenRaw32File(path), row.field, row.pixels, row.lo, row.hi);
     }
 }
 
@@ -62,11 +59,7 @@ TEST(Raw32File, SizesThatAreNotSquareAreRefused)
     for (const std::size_t bytes : {0ul, 3ul, 8ul, 12ul, 4ul * 257 * 257 + 4, 257ul * 257 * 2}) {
         SCOPED_TRACE(bytes);
         const std::string path = dir.Write("map.R32", Bytes(bytes, 0x40));
-        Workspace ws = FilledWorkspace();
-        const Snapshot before(ws);
-        EXPECT_EQ(ErrorMessage([&] { LoadMapFile(ws, path); }),
-                  "32-bit float raw file " + path + " is not a square grid of 32-bit samples: " + std::to_string(bytes)
-                      + " bytes");
-        EXPECT_TRUE(Snapshot(ws) == before);
+        EXPECT_EQ(RefusalOf(path), "32-bit float raw file " + path + " is not a square grid of 32-bit samples: "
+                                       + std::to_string(bytes) + " bytes");
     }
 }

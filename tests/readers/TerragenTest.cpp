@@ -1,8 +1,9 @@
 #include "readers/Terragen.h"
 #include "support/Fixtures.h"
 
+#include "support/HeightMapFiles.h"
 #include "support/ReaderFixtures.h"
-#include "model/Stretch.h"
+#include "support/StretchDraw.h"
 #include "readers/BinaryFile.h"
 
 #include <gtest/gtest.h>
@@ -16,34 +17,12 @@ using namespace velmora::test;
 
 namespace {
 
-using SampleFn = std::function<int(int column, int fileRow)>;
-
 constexpr std::size_t kStandardDataOffset = 80;
 
-// A Terragen file laid out as the tools write it: the magic, SIZE at 16, XPTS at 24, YPTS at
-// 32, ALTW at 72, the samples from byte 80, then "EOF ".
-Bytes StandardTerrain(int xpts, int ypts, const SampleFn& sample, int heightScale = 33,
-                      int baseHeight = 13)
+// A Terragen file laid out as the tools write it (see TerragenLayout), ALTW 33 and 13.
+Bytes StandardTerrain(int xpts, int ypts, const std::function<int(int column, int fileRow)>& sample)
 {
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, std::min(xpts, ypts) - 1);
-    PutText(b, 24, "XPTS");
-    Put16(b, 28, xpts);
-    PutText(b, 32, "YPTS");
-    Put16(b, 36, ypts);
-    PutText(b, 40, "SCAL");
-    PutText(b, 56, "CRAD");
-    PutText(b, 64, "CRVM");
-    PutText(b, 72, "ALTW");
-    Put16(b, 76, heightScale);
-    Put16(b, 78, baseHeight);
-    for (int k = 0; k < ypts; ++k)
-        for (int c = 0; c < xpts; ++c)
-            Put16(b, kStandardDataOffset + 2 * (std::size_t(k) * xpts + c), sample(c, k));
-    PutText(b, b.size(), "EOF ");
-    return b;
+    return TerragenBytes({.xpts = xpts, .ypts = ypts, .sample = sample});
 }
 
 // Distinct samples over the whole range, so a wrong row, column or flip shows.
@@ -225,16 +204,8 @@ TEST(ReadTerrainHeader, AValuePastTheEndOfTheFileIsTruncatedAndLeavesTheHeader)
 
 TEST(LoadTerrainFile, SquareFileWithoutXptsIsCopiedOneToOneAndFlipped)
 {
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, 256);
-    PutText(b, 24, "ALTW");
-    Put16(b, 28, 100);
-    Put16(b, 30, 20);
-    for (int k = 0; k < 257; ++k)
-        for (int c = 0; c < 257; ++c)
-            Put16(b, 32 + 2 * std::size_t(k * 257 + c), Varied(c, k));
+    const Bytes b = TerragenBytes(
+        {.xpts = 257, .ypts = 257, .sample = Varied, .heightScale = 100, .baseHeight = 20, .pointTags = false});
     TempDir dir;
     Workspace ws;
     LoadTerrainFile(ws, dir.Write("square.ter", b));
@@ -262,137 +233,133 @@ TEST(LoadTerrainFile, LevelsAreTheHighByteWithTheTopBitInverted)
     }
 }
 
-TEST(LoadTerrainFile, NoAltwReadsElevationsFromByteFour)
+// Files laid out by hand, each with a tag placement the tools never write: the header found,
+// a few levels worked out by hand, and the whole map against reading every sample.
+TEST(LoadTerrainFile, HandLaidFiles)
 {
-    // "SIZE" 1 at 12 and no other tag: a 2 x 2 grid in bytes 4..11, scale 1, base 0.
-    Bytes b;
-    PutText(b, 0, "TERR");
-    Put16(b, 4, -32768); // file row 0 (the bottom), column 0
-    Put16(b, 6, -1);
-    Put16(b, 8, 0);      // file row 1 (the top)
-    Put16(b, 10, 32767);
-    PutText(b, 12, "SIZE");
-    Put16(b, 16, 1);
+    struct Pixel {
+        int x, y, level;
+    };
+    struct Row {
+        const char* what;
+        std::function<Bytes()> bytes;
+        TTerrainHeader header;
+        std::size_t dataOffset;
+        std::vector<Pixel> pixels;
+    };
+    const Row rows[] = {
+        {"no ALTW: SIZE 1 at 12 and a 2 x 2 grid from byte 4, scale 1, base 0",
+         [] {
+             Bytes b;
+             PutText(b, 0, "TERR");
+             Put16(b, 4, -32768); // file row 0 (the bottom), column 0
+             Put16(b, 6, -1);
+             Put16(b, 8, 0); // file row 1 (the top)
+             Put16(b, 10, 32767);
+             PutText(b, 12, "SIZE");
+             Put16(b, 16, 1);
+             return b;
+         },
+         {1, 2, 2, 1, 0}, 4,
+         // columns 0..127, rows 0..127: file row 1, column 0
+         {{0, 0, 128}, {127, 127, 128}, {128, 0, 255}, {0, 128, 0}, {256, 256, 127}}},
+        {"no tags: everything from the value at byte 4",
+         [] {
+             Bytes b(128, 'x');
+             Put16(b, 4, 0x1234);
+             return b;
+         },
+         {0, 1, 1, 1, 0}, 4,
+         {{0, 0, 146}, {128, 128, 146}, {256, 256, 146}}}, // (0x1234 + 32768) >> 8
+        {"a tag inside an earlier value is the one used",
+         [] {
+             Bytes b;
+             PutText(b, 0, "TERRAGENTERRAIN ");
+             PutText(b, 16, "SIZE");
+             Put16(b, 20, 2);
+             PutText(b, 24, "NAME");
+             PutText(b, 28, "XPTS");
+             Put16(b, 32, 2); // the value inside NAME
+             PutText(b, 36, "XPTS");
+             Put16(b, 40, 3); // the real chunk
+             PutText(b, 44, "ALTW");
+             Put16(b, 48, 10);
+             Put16(b, 50, 0);
+             const int samples[3][2] = {{-32768, 0}, {-1, 32767}, {256, 512}}; // file rows, bottom first
+             for (int k = 0; k < 3; ++k)
+                 for (int c = 0; c < 2; ++c)
+                     Put16(b, 52 + 2 * std::size_t(k * 2 + c), samples[k][c]);
+             return b;
+         },
+         {2, 2, 3, 10, 0}, 52,
+         // top row = file row 2, middle = file row 1, bottom right = file row 0, column 1
+         {{0, 0, 129}, {256, 0, 130}, {0, 128, 127}, {256, 256, 128}}},
+        {"YPTS at 123 takes its value from bytes 127 (3) and 128 (0), beyond the block",
+         [] {
+             Bytes b;
+             PutText(b, 0, "TERRAGENTERRAIN ");
+             PutText(b, 24, "XPTS");
+             Put16(b, 28, 2);
+             PutText(b, 72, "ALTW");
+             Put16(b, 76, 1);
+             Put16(b, 78, 0);
+             for (int i = 0; i < 6; ++i)
+                 Put16(b, 80 + 2 * std::size_t(i), i * 256 - 32768);
+             PutText(b, 123, "YPTS");
+             Put16(b, 127, 3);
+             b.resize(140, 0);
+             return b;
+         },
+         {0, 2, 3, 1, 0}, 80,
+         {{0, 0, 4}, {256, 256, 1}}}, // file row 2, column 0: sample 4; file row 0, column 1: sample 1
+        {"ALTW at 122 reads BaseHeight from the file and the data follows it",
+         [] {
+             Bytes b(122, 0);
+             PutText(b, 16, "SIZE");
+             Put16(b, 20, 1);
+             PutText(b, 122, "ALTW");
+             Put16(b, 126, 40);
+             Put16(b, 128, -100);
+             for (int i = 0; i < 4; ++i)
+                 Put16(b, 130 + 2 * std::size_t(i), (i + 1) * 1024);
+             return b;
+         },
+         {1, 2, 2, 40, 65436}, 130,
+         {{0, 256, 132}, {256, 0, 144}}}, // file row 0, column 0: 1024; file row 1, column 1: 4096
+        {"a 70-byte 3 x 3 file opens",
+         [] {
+             Bytes b;
+             PutText(b, 0, "TERRAGENTERRAIN ");
+             PutText(b, 16, "SIZE");
+             Put16(b, 20, 2);
+             PutText(b, 24, "XPTS");
+             Put16(b, 28, 3);
+             PutText(b, 32, "YPTS");
+             Put16(b, 36, 3);
+             PutText(b, 40, "ALTW");
+             Put16(b, 44, 2);
+             Put16(b, 46, 0);
+             for (int i = 0; i < 9; ++i)
+                 Put16(b, 48 + 2 * std::size_t(i), i * 4096 - 32768);
+             PutText(b, 66, "EOF ");
+             EXPECT_EQ(b.size(), 70u);
+             return b;
+         },
+         {2, 3, 3, 2, 0}, 48,
+         // file row 2, column 0: sample 6; the centre: sample 4; file row 0, column 2: sample 2
+         {{0, 0, 96}, {128, 128, 64}, {256, 256, 32}}},
+    };
     TempDir dir;
-    Workspace ws;
-    LoadTerrainFile(ws, dir.Write("noaltw.ter", b));
-    EXPECT_EQ(ws.Header, (TTerrainHeader{1, 2, 2, 1, 0}));
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 0), 128);
-    EXPECT_EQ(Level(ws.bmpHeight, 127, 127), 128); // columns 0..127, rows 0..127: file row 1, column 0
-    EXPECT_EQ(Level(ws.bmpHeight, 128, 0), 255);
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 128), 0);
-    EXPECT_EQ(Level(ws.bmpHeight, 256, 256), 127);
-}
-
-TEST(LoadTerrainFile, NoTagsFillsEverythingFromTheValueAtByteFour)
-{
-    Bytes b(128, 'x');
-    Put16(b, 4, 0x1234);
-    TempDir dir;
-    Workspace ws;
-    LoadTerrainFile(ws, dir.Write("notags.ter", b));
-    EXPECT_EQ(ws.Header, (TTerrainHeader{0, 1, 1, 1, 0}));
-    Image expected(kMapSize, kMapSize);
-    for (int y = 0; y < kMapSize; ++y)
-        for (int x = 0; x < kMapSize; ++x)
-            SetGrey(expected, x, y, 146); // (0x1234 + 32768) >> 8
-    EXPECT_EQ(ws.bmpHeight, expected);
-}
-
-TEST(LoadTerrainFile, TagInsideAnEarlierValueIsTheOneUsed)
-{
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, 2);
-    PutText(b, 24, "NAME");
-    PutText(b, 28, "XPTS");
-    Put16(b, 32, 2);      // the value inside NAME
-    PutText(b, 36, "XPTS");
-    Put16(b, 40, 3);      // the real chunk
-    PutText(b, 44, "ALTW");
-    Put16(b, 48, 10);
-    Put16(b, 50, 0);
-    const int samples[3][2] = {{-32768, 0}, {-1, 32767}, {256, 512}}; // file rows, bottom first
-    for (int k = 0; k < 3; ++k)
-        for (int c = 0; c < 2; ++c)
-            Put16(b, 52 + 2 * std::size_t(k * 2 + c), samples[k][c]);
-    TempDir dir;
-    Workspace ws;
-    LoadTerrainFile(ws, dir.Write("inner.ter", b));
-    EXPECT_EQ(ws.Header, (TTerrainHeader{2, 2, 3, 10, 0}));
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 0), 129);     // top row = file row 2
-    EXPECT_EQ(Level(ws.bmpHeight, 256, 0), 130);
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 128), 127);   // middle = file row 1
-    EXPECT_EQ(Level(ws.bmpHeight, 256, 256), 128); // bottom right = file row 0, column 1
-}
-
-TEST(LoadTerrainFile, TagAt123TakesItsValueFromTheFileBeyondTheBlock)
-{
-    // XPTS 2 at 24, ALTW at 72 (data at 80), YPTS at 123 whose value is bytes 127 (3) and 128 (0).
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 24, "XPTS");
-    Put16(b, 28, 2);
-    PutText(b, 72, "ALTW");
-    Put16(b, 76, 1);
-    Put16(b, 78, 0);
-    for (int i = 0; i < 6; ++i)
-        Put16(b, 80 + 2 * std::size_t(i), i * 256 - 32768);
-    PutText(b, 123, "YPTS");
-    Put16(b, 127, 3);
-    b.resize(140, 0);
-    TempDir dir;
-    Workspace ws;
-    LoadTerrainFile(ws, dir.Write("straddle.ter", b));
-    EXPECT_EQ(ws.Header, (TTerrainHeader{0, 2, 3, 1, 0}));
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 0), 4);     // file row 2, column 0: sample 4
-    EXPECT_EQ(Level(ws.bmpHeight, 256, 256), 1); // file row 0, column 1: sample 1
-}
-
-TEST(LoadTerrainFile, AltwAt122ReadsBaseHeightFromTheFileAndDataFollowsIt)
-{
-    Bytes b(122, 0);
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, 1);
-    PutText(b, 122, "ALTW");
-    Put16(b, 126, 40);
-    Put16(b, 128, -100);
-    for (int i = 0; i < 4; ++i)
-        Put16(b, 130 + 2 * std::size_t(i), (i + 1) * 1024);
-    TempDir dir;
-    Workspace ws;
-    LoadTerrainFile(ws, dir.Write("altw122.ter", b));
-    EXPECT_EQ(ws.Header, (TTerrainHeader{1, 2, 2, 40, 65436}));
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 256), 132); // file row 0, column 0: 1024
-    EXPECT_EQ(Level(ws.bmpHeight, 256, 0), 144); // file row 1, column 1: 4096
-}
-
-TEST(LoadTerrainFile, SeventyByteThreeByThreeFileOpens)
-{
-    Bytes b;
-    PutText(b, 0, "TERRAGENTERRAIN ");
-    PutText(b, 16, "SIZE");
-    Put16(b, 20, 2);
-    PutText(b, 24, "XPTS");
-    Put16(b, 28, 3);
-    PutText(b, 32, "YPTS");
-    Put16(b, 36, 3);
-    PutText(b, 40, "ALTW");
-    Put16(b, 44, 2);
-    Put16(b, 46, 0);
-    for (int i = 0; i < 9; ++i)
-        Put16(b, 48 + 2 * std::size_t(i), i * 4096 - 32768);
-    PutText(b, 66, "EOF ");
-    ASSERT_EQ(b.size(), 70u);
-    TempDir dir;
-    Workspace ws;
-    LoadTerrainFile(ws, dir.Write("tiny.ter", b));
-    EXPECT_EQ(ws.Header, (TTerrainHeader{2, 3, 3, 2, 0}));
-    EXPECT_EQ(Level(ws.bmpHeight, 0, 0), 96);      // file row 2, column 0: sample 6
-    EXPECT_EQ(Level(ws.bmpHeight, 128, 128), 64);  // centre: sample 4
-    EXPECT_EQ(Level(ws.bmpHeight, 256, 256), 32);  // file row 0, column 2: sample 2
-    EXPECT_EQ(ws.bmpHeight, ReadEverything(b, 48, 3, 3));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Bytes b = row.bytes();
+        Workspace ws;
+        LoadTerrainFile(ws, dir.Write("hand.ter", b));
+        EXPECT_EQ(ws.Header, row.header);
+        for (const Pixel& p : row.pixels)
+            EXPECT_EQ(Level(ws.bmpHeight, p.x, p.y), p.level) << p.x << "," << p.y;
+        EXPECT_EQ(ws.bmpHeight, ReadEverything(b, row.dataOffset, row.header.XPts, row.header.YPts));
+    }
 }
 
 TEST(LoadTerrainFile, StreamedReadEqualsReadingEverything)

@@ -166,12 +166,7 @@ TEST(TiffFile, OtherLayoutsAreRefusedNamingWhatTheyHold)
         SCOPED_TRACE(row.what);
         const std::string path = dir.file("bad.tif");
         WriteTiff(path, row.layout, ramp);
-        Workspace ws = FilledWorkspace();
-        const Snapshot before(ws);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(ErrorMessage([&] { LoadMapFile(ws, path); }), "TIFF file " + path + " " + row.says);
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_TRUE(Snapshot(ws) == before);
+        EXPECT_EQ(RefusalOf(path), "TIFF file " + path + " " + row.says);
     }
 }
 
@@ -201,13 +196,8 @@ TEST(TiffFile, BrokenFilesAreRefusedQuietly)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         const std::string path = dir.Write("broken.tif", row.bytes);
-        Workspace ws = FilledWorkspace();
-        const Snapshot before(ws);
-        testing::internal::CaptureStderr();
-        const std::string message = ErrorMessage([&] { LoadMapFile(ws, path); });
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        const std::string message = RefusalOf(path);
         EXPECT_EQ(message.substr(0, ("TIFF file " + path + row.says).size()), "TIFF file " + path + row.says) << message;
         EXPECT_GT(message.size(), ("TIFF file " + path + row.says).size()) << "libtiff's reason follows";
-        EXPECT_TRUE(Snapshot(ws) == before);
     }
 }

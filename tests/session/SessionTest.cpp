@@ -3,6 +3,7 @@
 #include "model/Error.h"
 #include "model/NumberFormat.h"
 #include "profile/Overlay.h"
+#include "support/HeightMapFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Ramp(int x, int y)
+// Level x + 2y: steep enough that a short line crosses many levels.
+int SteepRamp(int x, int y)
 {
     return (x + 2 * y) & 0xFF;
 }
@@ -27,16 +29,10 @@ int Bumpy(int x, int y)
 }
 
 // A raw height map of `size` bytes whose level at (x, y) is levelAt(x, y).
-fs::path WriteRaw(const std::string& name, int (*levelAt)(int, int) = Ramp,
-                  std::size_t size = 257 * 257)
+fs::path WriteRaw(const std::string& name, int (*levelAt)(int, int) = SteepRamp, std::size_t size = 257 * 257)
 {
     static const test::TempDir folder("session"); // removed when the test program ends
-    const fs::path path = folder.file(name);
-    std::vector<char> bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = char(levelAt(int(i % 257), int(i / 257)));
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    return path;
+    return test::WriteRawMap(folder, name, levelAt, size);
 }
 
 // What the view must show: the display image with the current overlay drawn once.
@@ -90,7 +86,7 @@ TEST(Session, RefusedOpenChangesNothing)
     session.SetLineEnds({10, 10}, {200, 90});
     session.SetMarker(7);
     const Session before = session;
-    const fs::path shortFile = WriteRaw("short.raw", Ramp, 1000);
+    const fs::path shortFile = WriteRaw("short.raw", SteepRamp, 1000);
     EXPECT_THROW(session.Open(shortFile.string()), Error);
     EXPECT_THROW(session.Open("/nonexistent/velmora/map.ter"), Error);
     const Workspace& ws = session.workspace();

@@ -3,6 +3,8 @@
 #include "CommandLine.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -17,13 +19,15 @@ class CommandLineTest : public QObject {
 
     velmora::test::TempDir dir{"ui"};
 
-    // The program without any display to connect to. Without one it aborts: it leaves no core
-    // file, and runs in a folder of the test's own all the same.
-    void startWithoutADisplay(QProcess& velmora, const QStringList& arguments)
+    // The program without any display to connect to. Should it abort all the same, it leaves no
+    // core file, and runs in a folder of the test's own.
+    void startWithoutADisplay(QProcess& velmora, const QStringList& arguments, const QString& display = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(name);
+        if (!display.isEmpty())
+            env.insert(QStringLiteral("DISPLAY"), display);
         velmora.setProcessEnvironment(env);
         velmora.setWorkingDirectory(QString::fromStdString(dir.path().string()));
         velmora.setChildProcessModifier([] {
@@ -44,7 +48,7 @@ private slots:
         QTest::newRow("nothing") << QStringList{} << A::Run << QString() << QString();
         QTest::newRow("file") << QStringList{"maps/alps.ter"} << A::Run << "maps/alps.ter" << QString();
         QTest::newRow("file like an option") << QStringList{"--", "-alps.ter"} << A::Run << "-alps.ter" << QString();
-        QTest::newRow("-h") << QStringList{"-h"} << A::Help << QString() << "[FILE]";
+        QTest::newRow("-h") << QStringList{"-h"} << A::Help << QString() << "Usage: velmora [options] [FILE]\n";
         QTest::newRow("--help with a file") << QStringList{"alps.ter", "--help"} << A::Help << QString() << "--version";
         QTest::newRow("-v") << QStringList{"-v"} << A::Version << QString() << VersionLine() + "\n";
         QTest::newRow("--version") << QStringList{"--version"} << A::Version << QString() << VersionLine() + "\n";
@@ -64,7 +68,32 @@ private slots:
         QTEST(line.file, "file");
         QVERIFY2(line.text.contains(text), qPrintable(line.text));
         if (line.action == CommandLine::Action::Usage)
-            QVERIFY2(line.text.contains("Usage: "), qPrintable(line.text)); // the usage follows the error
+            QVERIFY2(line.text.contains("Usage: velmora [options] [FILE]"), qPrintable(line.text)); // the usage follows the error
+    }
+
+    // "-dash.raw" reads as the options d, a, s, h and so on; when a file has that name, the message
+    // says how to open it instead.
+    void fileTakenForOptionsHintsAtDoubleDash()
+    {
+        const QString folder = QString::fromStdString(dir.path().string());
+        QFile file(folder + "/-dash.raw");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        const CommandLine named = ParseCommandLine({"velmora", "-dash.raw"});
+        const CommandLine missing = ParseCommandLine({"velmora", "-other.raw"});
+        const CommandLine opened = ParseCommandLine({"velmora", "--", "-dash.raw"});
+        QVERIFY(QDir::setCurrent(before));
+
+        QCOMPARE(named.action, CommandLine::Action::Usage);
+        QVERIFY2(named.text.startsWith("velmora: -dash.raw is not an option; to open the file of that name, write: "
+                                       "velmora -- -dash.raw\n"),
+                 qPrintable(named.text));
+        QCOMPARE(missing.action, CommandLine::Action::Usage);
+        QVERIFY2(missing.text.startsWith("velmora: Unknown options:"), qPrintable(missing.text));
+        QCOMPARE(opened.action, CommandLine::Action::Run);
+        QCOMPARE(opened.file, QStringLiteral("-dash.raw"));
     }
 
     void versionLineNamesProgramAndVersion()
@@ -107,13 +136,27 @@ private slots:
     }
 
     // Without those options the program does need a display, so the cases above did show that
-    // they end before one is looked for.
+    // they end before one is looked for. Without one it says so in one line and ends normally.
+    void startingTheWindowNeedsADisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("none") << QString() << QStringList{};
+        QTest::newRow("none, with a file") << QString() << QStringList{"alps.ter"};
+        QTest::newRow("unreachable") << QStringLiteral(":98765") << QStringList{};
+    }
     void startingTheWindowNeedsADisplay()
     {
+        QFETCH(QString, display);
+        QFETCH(QStringList, arguments);
         QProcess velmora;
-        startWithoutADisplay(velmora, {});
+        startWithoutADisplay(velmora, arguments, display);
         QVERIFY(velmora.waitForFinished(30000));
-        QVERIFY(velmora.exitStatus() == QProcess::CrashExit || velmora.exitCode() != 0);
+        QCOMPARE(velmora.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(velmora.exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(velmora.readAllStandardError()),
+                 QStringLiteral("velmora: cannot open a display (set DISPLAY or WAYLAND_DISPLAY)\n"));
+        QCOMPARE(velmora.readAllStandardOutput(), QByteArray());
     }
 };
 

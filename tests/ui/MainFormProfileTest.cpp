@@ -120,8 +120,8 @@ private slots:
         auto* exportMenu = w->find<QMenu>("itmExport");
         QCOMPARE(exportMenu->title(), QStringLiteral("&Export"));
         QVERIFY(w->find<QMenu>("itmFile")->actions().contains(exportMenu->menuAction()));
-        QCOMPARE(Captions(exportMenu),
-                 (QStringList{"Save Profile as CSV...", "Save Graph Image...", "Save Map Image..."}));
+        QCOMPARE(Captions(exportMenu), (QStringList{"Copy Profile as CSV", "Save Profile as CSV...",
+                                                    "Save Graph Image...", "Save Map Image..."}));
         // The map keeps its right button for the line's end.
         QVERIFY(w->errors.isEmpty());
     }

@@ -4,6 +4,7 @@
 #include "CommandLine.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,9 +27,11 @@ QStringList Keys(std::initializer_list<QKeyCombination> combinations)
     return texts;
 }
 
-// A property as the contract names it; three are read through the object's API.
+// A property as the contract names it; four are read through the object's API.
 QVariant Observed(QObject& object, const char* property)
 {
+    if (qstrcmp(property, "parent") == 0)
+        return object.parent() ? object.parent()->objectName() : QString();
     if (qstrcmp(property, "items") == 0) {
         QStringList names;
         for (QAction* entry : qobject_cast<QWidget*>(&object)->actions())
@@ -67,20 +70,59 @@ private slots:
     }
     void cleanup() { w.reset(); }
 
-    void windowIsFixedAt686By355BelowTheMenu()
+    // The window opens 686 wide with the controls' 686 x 336 area right below the menu, the
+    // profile panel under it and the status bar at the bottom.
+    void windowOpens686WideWithTheProfileBelowTheControls()
     {
         TfrmMain& form = w->form;
         QCOMPARE(form.objectName(), QStringLiteral("frmMain"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Velmora"));
         QCOMPARE(form.applicationTitle(), QStringLiteral("Velmora"));
-        QCOMPARE(form.minimumSize(), form.maximumSize());
-        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form.width(), 686);
 
         const int menuBottom = form.menuBar()->geometry().bottom() + 1;
+        QWidget* controls = w->find("frmMainClient");
+        QCOMPARE(QRect(controls->mapTo(&form, QPoint(0, 0)), controls->size()), QRect(0, menuBottom, 686, 336));
+        QWidget* profile = w->find("pnlProfile");
+        QVERIFY(profile->mapTo(&form, QPoint(0, 0)).y() >= menuBottom + 336);
+        QCOMPARE(form.statusBar()->geometry(), QRect(0, form.height() - 19, 686, 19));
+    }
+
+    // Resizing moves and sizes none of the controls; the chart takes all the room gained.
+    void growingTheWindowGrowsOnlyTheChart()
+    {
+        TfrmMain& form = w->form;
+        QVERIFY(form.minimumSize() != form.maximumSize());
+        const char* controls[] = {"bvlMenu", "lblHeightmap", "lblHeightgraph", "pnlHeightmap", "pbxHeightmap",
+                                  "lblX1", "lblY1", "lblX2", "lblY2", "edtX1", "edtY1", "edtX2", "edtY2",
+                                  "pnlSlopeGraph", "pbxSlope", "trkMarker", "trkWater", "lblWater"};
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (const char* name : controls) {
+                QWidget* c = w->find(name);
+                rects << QRect(c->mapTo(&form, QPoint(0, 0)), c->size());
+            }
+            return rects;
+        };
+        const QList<QRect> before = places();
+        QWidget* chart = w->find("chtProfile");
+        const QSize chartBefore = chart->size();
+        const QSize formBefore = form.size();
+
+        form.resize(formBefore + QSize(400, 300));
+        QTRY_COMPARE(form.size(), formBefore + QSize(400, 300));
+        QTRY_COMPARE(chart->size(), chartBefore + QSize(400, 300));
+        QCOMPARE(places(), before);
+        QCOMPARE(form.statusBar()->geometry(), QRect(0, form.height() - 19, form.width(), 19));
+
+        // Never smaller than the controls and a readable chart.
+        form.resize(200, 200);
+        QTRY_COMPARE(form.size(), form.minimumSize());
         QCOMPARE(form.width(), 686);
-        QCOMPARE(form.height() - menuBottom, 355);
-        QCOMPARE(form.statusBar()->geometry(), QRect(0, menuBottom + 336, 686, 19));
+        QCOMPARE(places(), before);
+        QVERIFY(chart->height() >= 120);
     }
 
     void drawingAreasHaveTheirExactSizes()
@@ -94,7 +136,8 @@ private slots:
     }
 
     // The layout's contract: every named object with the captions, shortcuts, states and ranges
-    // the user meets. "items" lists a menu's entries by name, "shortcuts" all keys of an item.
+    // the user meets. "items" lists a menu's entries by name, "shortcuts" all keys of an item,
+    // "parent" the name of the object holding it.
     void layoutContract()
     {
         struct Row {
@@ -106,9 +149,14 @@ private slots:
             {"frmMain", "windowTitle", "Velmora"},
             {"mnuMain", "items", QStringList{"itmFile", "itmOptions", "itmHelp"}},
             {"itmFile", "title", "&File"},
-            {"itmFile", "items", QStringList{"itmOpen", "itmRecent", "itmInfo", "itmExport", "itmBreak1", "itmExit"}},
+            {"itmFile", "items",
+             QStringList{"itmOpen", "itmRecent", "itmReload", "itmInfo", "itmExport", "itmBreak1", "itmExit"}},
+            {"itmReload", "text", "&Reload"},
+            {"itmReload", "shortcuts", Keys({Qt::Key_F5})},
+            {"itmReload", "enabled", false}, // nothing to read again yet
             {"itmExport", "title", "&Export"},
-            {"itmExport", "items", QStringList{"itmSaveProfile", "itmSaveGraph", "itmSaveMap"}},
+            {"itmExport", "items", QStringList{"itmCopyProfile", "itmSaveProfile", "itmSaveGraph", "itmSaveMap"}},
+            {"itmCopyProfile", "shortcuts", Keys({Qt::CTRL | Qt::SHIFT | Qt::Key_C})},
             {"itmSaveProfile", "text", "Save Profile as CSV..."},
             {"itmSaveGraph", "text", "Save Graph Image..."},
             {"itmSaveMap", "text", "Save Map Image..."},
@@ -156,13 +204,16 @@ private slots:
             {"itmHelp", "title", "&Help"},
             {"itmHelp", "items", QStringList{"itmAbout"}},
             {"itmAbout", "text", "&About Velmora"},
-            {"bvlMenu", "objectName", "bvlMenu"},
+            {"bvlMenu", "geometry", QRect(0, 0, 686, 9)},
+            {"bvlMenu", "frameShape", QVariant::fromValue(QFrame::HLine)},
+            {"bvlMenu", "frameShadow", QVariant::fromValue(QFrame::Sunken)},
             {"lblHeightmap", "text", "Height Map - left button sets line start, right button sets end."},
             {"lblHeightgraph", "text",
              "Slope Graph - green line is marker position, blue line is water level.  "
              "Use the sliders to adjust water and marker position."},
-            {"pnlHeightmap", "objectName", "pnlHeightmap"},
-            {"pbxHeightmap", "objectName", "pbxHeightmap"},
+            {"pnlHeightmap", "geometry", QRect(8, 32, 273, 297)},
+            {"pbxHeightmap", "parent", "pnlHeightmap"},
+            {"pbxHeightmap", "pos", QPoint(8, 8)},
             {"lblX1", "text", "x 1"},
             {"lblY1", "text", "y 1"},
             {"lblX2", "text", "x 2"},
@@ -171,8 +222,15 @@ private slots:
             {"edtY1", "maxLength", 3},
             {"edtX2", "maxLength", 3},
             {"edtY2", "maxLength", 3},
-            {"pnlSlopeGraph", "objectName", "pnlSlopeGraph"},
-            {"pbxSlope", "objectName", "pbxSlope"},
+            {"pnlSlopeGraph", "geometry", QRect(288, 32, 385, 297)},
+            {"frmMainClient", "minimumSize", QSize(686, 336)},
+            {"frmMainClient", "maximumSize", QSize(686, 336)},
+            {"pnlProfile", "title", "Profile"},
+            {"chtProfile", "parent", "pnlProfile"},
+            {"tmrField", "active", false},
+            {"pbxSlope", "parent", "pnlSlopeGraph"},
+            {"pbxSlope", "pos", QPoint(48, 8)},
+            {"pbxSlope", "contextMenuPolicy", QVariant::fromValue(Qt::CustomContextMenu)},
             {"trkMarker", "orientation", QVariant::fromValue(Qt::Horizontal)},
             {"trkMarker", "minimum", 0},
             {"trkMarker", "maximum", 128},
@@ -190,7 +248,8 @@ private slots:
             {"trkWater", "tickPosition", QVariant::fromValue(QSlider::NoTicks)},
             {"lblWater", "text", "0.00"},
             {"lblWater", "toolTip", "Water level"},
-            {"sbrMain", "objectName", "sbrMain"},
+            {"sbrMain", "parent", "frmMain"},
+            {"sbrMain", "sizeGripEnabled", false},
             {"sbrMainPanel0", "width", 50},
             {"sbrMainPanel1", "width", 50},
             {"sbrMainPanel2", "width", 60},

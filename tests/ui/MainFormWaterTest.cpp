@@ -1,6 +1,7 @@
 // The water slider, the delayed recomposition with real-time water off, and the display options.
 #include "WindowHarness.h"
 
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWindow>
@@ -170,17 +171,26 @@ private slots:
         QVERIFY(w->ws().bmpRelief == reliefImage);
     }
 
-    // A height scale of 65535 makes the label at the bottom water level read -32767.50, far
-    // wider than its place: the marker slider still stands above it and takes the thumb's drag.
-    void markerThumbAtZeroStaysDraggableUnderALongLabel()
+    // A height scale of 65535 makes the label at the bottom water level read -32767.50, the
+    // widest height there is: the label shows all of it, no slider covers it, and there is room
+    // as well for the widest height in metres, "-12345.67 m".
+    void waterLabelShowsItsWholeText()
     {
         w->open(WriteTerrain(dir, "steep.ter", 3, 3, 65535, 0, [](int, int) { return 0; }));
         QCOMPARE(w->waterLabel(), Regional("-32767.50"));
-        ThinTrackBar* marker = w->slider("trkMarker");
         QLabel* label = w->find<QLabel>("lblWater");
-        QCOMPARE(marker->value(), 0);
-        QVERIFY(label->geometry().intersects(marker->geometry()));
+        QWidget* panel = label->parentWidget();
+        const QFontMetrics metrics(label->font());
+        QVERIFY(label->contentsRect().width() >= metrics.horizontalAdvance(label->text()));
+        QVERIFY(label->contentsRect().height() >= metrics.height());
+        QVERIFY(panel->contentsRect().contains(label->geometry()));
+        for (const char* name : {"trkMarker", "trkWater"})
+            QVERIFY2(!label->geometry().intersects(w->slider(name)->geometry()), name);
+        QCOMPARE(panel->childAt(label->geometry().center()), label);
+        QVERIFY(panel->contentsRect().right() - label->x() >= metrics.horizontalAdvance(Regional("-12345.67 m")));
 
+        // The marker's thumb, over the label's row before, still takes the drag.
+        ThinTrackBar* marker = w->slider("trkMarker");
         QStyleOptionSlider option;
         option.initFrom(marker);
         option.orientation = marker->orientation();
@@ -191,12 +201,7 @@ private slots:
         option.singleStep = marker->singleStep();
         option.pageStep = marker->pageStep();
         const QRect thumb = marker->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, marker);
-        QWidget* panel = marker->parentWidget();
         const QPoint grip = marker->mapTo(panel, thumb.center());
-        // Left of the slider the label is not covered and shows its text.
-        QCOMPARE(panel->childAt(label->geometry().topLeft() + QPoint(1, label->height() / 2)), label);
-
-        // Through the window, as the pointer would: whatever widget lies on top gets the events.
         QWindow* window = w->form.windowHandle();
         const QPoint at = panel->mapTo(&w->form, grip);
         QTest::mousePress(window, Qt::LeftButton, {}, at);
@@ -204,7 +209,6 @@ private slots:
         QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(120, 0));
         QVERIFY(marker->value() > 0);
         QCOMPARE(w->ws().Marker.P, marker->value());
-        QCOMPARE(panel->childAt(grip), marker);
     }
 
     void realTimeWaterToggleAloneChangesNothingShown()

@@ -3,6 +3,8 @@
 // the one under way; a failure reaches the step that applies the result.
 #include "OpenWorker.h"
 
+#include "model/HeightField.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -46,7 +48,7 @@ struct Results {
 
 OpenWorker::Read ReadGiving(int value, std::shared_ptr<Gate> gate, Results& results)
 {
-    return [value, gate, &results]() -> std::function<void()> {
+    return [value, gate, &results](const FieldProgress&) -> std::function<void()> {
         if (gate)
             gate->Wait();
         return [value, &results] {
@@ -110,11 +112,18 @@ private slots:
         QSignalSpy busy(&worker, &OpenWorker::busyChanged);
         auto gate = std::make_shared<Gate>();
         Results results;
-        worker.Start(QString(), ReadGiving(9, gate, results), Apply());
+        auto calledOff = std::make_shared<std::atomic<bool>>(false);
+        const OpenWorker::Read read = ReadGiving(9, gate, results);
+        worker.Start(QString(), [read, calledOff](const FieldProgress& cancel) {
+            auto apply = read(cancel);
+            *calledOff = cancel.cancelled.load(); // what a reader's next row would see
+            return apply;
+        }, Apply());
         worker.Cancel();
         QVERIFY(!worker.busy());
         QCOMPARE(busy.count(), 2);
         gate->Open();
+        QTRY_VERIFY(calledOff->load());
         QTest::qWait(3 * OpenWorker::kWaitMs / 5);
         QCOMPARE(results.applied, 0);
     }
@@ -140,7 +149,7 @@ private slots:
     {
         OpenWorker worker;
         QString caught;
-        worker.Start(QString(), []() -> std::function<void()> { throw std::runtime_error("refused"); },
+        worker.Start(QString(), [](const FieldProgress&) -> std::function<void()> { throw std::runtime_error("refused"); },
                      [&](const std::function<void()>& apply) {
                          try {
                              apply();

@@ -7,6 +7,7 @@
 #include "model/Image.h"
 #include "profile/Overlay.h"
 #include "support/Fixtures.h"
+#include "support/HeightMapFiles.h"
 #include "support/TempDir.h"
 
 #include <QAction>
@@ -69,11 +70,15 @@ struct Window {
     QStringList errorCaptions;
     QStringList saveAnswers; // the save dialog's answers in turn; none left cancels
     QStringList saveTitles;  // the titles it was shown with
+    QStringList saveFilters; // ... the filters
+    QStringList saveNames;   // ... and the names it suggested
 
     Window()
     {
-        form.setSaveDialog([this](QWidget*, const QString& title, const QString&, const QString&) {
+        form.setSaveDialog([this](QWidget*, const QString& title, const QString& filter, const QString& name) {
             saveTitles << title;
+            saveFilters << filter;
+            saveNames << name;
             return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
         });
         form.setOpenDialog([this](QWidget*, const QString& folder, QString& filter) {
@@ -155,47 +160,20 @@ inline QString WriteFile(const TempFolder& dir, const QString& name, const QByte
     return path;
 }
 
-// A ramp of levels across each row (level x in the top row), so every column of the map and
-// the profile differs.
-inline int Ramp(int x, int y)
-{
-    return (x + y / 4) & 0xFF;
-}
-
 // A 257 x 257 raw height map whose level at (x, y) is levelAt(x, y), written into dir.
 inline QString WriteRaw(const TempFolder& dir, const QString& name, const std::function<int(int, int)>& levelAt)
 {
-    QByteArray bytes(257 * 257, '\0');
-    for (int y = 0; y < 257; ++y)
-        for (int x = 0; x < 257; ++x)
-            bytes[y * 257 + x] = char(levelAt(x, y));
-    return WriteFile(dir, name, bytes);
+    return QFile::decodeName(WriteRawMap(dir, QFile::encodeName(name).toStdString(), levelAt).c_str());
 }
 
-// A Terragen file of xpts x ypts samples laid out as the tools write it (magic, SIZE, XPTS, YPTS,
-// ALTW with the height scale and base, samples from byte 80, "EOF "), written into dir.
+// A Terragen file of xpts x ypts samples laid out as the tools write it, written into dir.
 inline QString WriteTerrain(const TempFolder& dir, const QString& name, int xpts, int ypts, int heightScale,
                             int baseHeight, const std::function<int(int, int)>& sampleAt)
 {
-    QByteArray bytes(80 + 2 * xpts * ypts, '\0');
-    const auto put16 = [&](int at, int value) {
-        bytes[at] = char(value & 0xFF);
-        bytes[at + 1] = char((value >> 8) & 0xFF);
-    };
-    bytes.replace(0, 16, "TERRAGENTERRAIN ");
-    bytes.replace(16, 4, "SIZE");
-    put16(20, std::min(xpts, ypts) - 1);
-    bytes.replace(24, 4, "XPTS");
-    put16(28, xpts);
-    bytes.replace(32, 4, "YPTS");
-    put16(36, ypts);
-    bytes.replace(72, 4, "ALTW");
-    put16(76, heightScale);
-    put16(78, baseHeight);
-    for (int row = 0; row < ypts; ++row)
-        for (int column = 0; column < xpts; ++column)
-            put16(80 + 2 * (row * xpts + column), sampleAt(column, row));
-    return WriteFile(dir, name, bytes + "EOF ");
+    return QFile::decodeName(WriteTerragen(dir, QFile::encodeName(name).toStdString(),
+                                           {.xpts = xpts, .ypts = ypts, .sample = sampleAt,
+                                            .heightScale = heightScale, .baseHeight = baseHeight})
+                                 .c_str());
 }
 
 // What the map view must show for a workspace: its display image with the overlay drawn once.

@@ -2,8 +2,10 @@
 # The real program on the X display this runs under (xvfb-run, no window manager), twice:
 # 1. `velmora FILE`: the window appears with the caption "<file> - Velmora" and shows the map
 #    that velmora-render draws for the file.
-# 2. `velmora`: the window appears as "Velmora" at 686 wide with a 355-high client area below
-#    the menu; Ctrl+O shows the open dialog, a path typed into it and Enter open the file, and
+# 2. `velmora -- -dash.raw`: a file whose name begins with "-" opens.
+# 3. `velmora`: the window appears as "Velmora" at 686 wide with a client area below the menu
+#    355 high for the controls and status bar plus 280 for the Profile panel; Ctrl+O shows the
+#    open dialog, a path typed into it and Enter open the file, and
 #    the caption and the map follow.
 # Every wait polls for what it waits for, up to a deadline. Screenshots are saved for a person
 # to look at.
@@ -31,6 +33,8 @@ stop() {
 trap 'stop; rm -rf "$work"' EXIT
 
 "$render" "$file" --map "$work/map.png" >/dev/null || fail "velmora-render cannot draw $file"
+# The client area at start-up: the controls' 336, the Profile panel's 280 and the status bar's 19.
+client=$((355 + 280))
 
 # Prints the id of the visible window whose name is exactly $1, once there is one.
 window_named() {
@@ -40,11 +44,11 @@ window_named() {
 
 # Polls the screen until the window $1 shows the expected map in its map view, then keeps the
 # screenshot in $2. The map view sits 16 pixels right of the window's left edge and 40 below
-# the menu bar, which takes what the window has above its 355-high client area.
+# the menu bar, which takes what the window has above its client area.
 shows_the_map() {
     local win=$1 out=$2 deadline=$((SECONDS + 20))
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    local x=$((X + 16)) y=$((Y + HEIGHT - 355 + 40))
+    local x=$((X + 16)) y=$((Y + HEIGHT - client + 40))
     until "$grab" "$out" "$x" "$y" "$work/map.png" 2>"$work/grab.err"; do
         ((SECONDS < deadline)) || fail "the window does not show the map of $name: $(cat "$work/grab.err")"
     done
@@ -59,6 +63,15 @@ step "caption '$caption' and the map, screenshot in ${shot%.png}-argument.png"
 kill -0 "$pid" || fail "the program ended"
 stop
 
+# A file whose name begins with "-" opens after "--".
+step "velmora -- -dash.raw"
+head -c 66049 /dev/urandom >"$work/-dash.raw"
+(cd "$work" && exec "$velmora" -- -dash.raw) &
+pid=$!
+window_named "-dash.raw - Velmora" >/dev/null || fail "no window named '-dash.raw - Velmora'"
+kill -0 "$pid" || fail "the program ended"
+stop
+
 step "velmora"
 "$velmora" &
 pid=$!
@@ -66,8 +79,8 @@ win=$(window_named Velmora) || fail "no window named Velmora"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 step "window $WIDTH x $HEIGHT"
 [[ $WIDTH -eq 686 ]] || fail "window is $WIDTH wide, not 686"
-# The client area is 355 high; the menu bar comes on top of it.
-((HEIGHT > 355 && HEIGHT <= 355 + 40)) || fail "window is $HEIGHT high: no 355-high client area under a menu bar"
+# The menu bar comes on top of the client area.
+((HEIGHT > client && HEIGHT <= client + 40)) || fail "window is $HEIGHT high: no $client-high client area under a menu bar"
 
 step "Ctrl+O"
 timeout 10 xdotool windowfocus --sync "$win" || fail "cannot focus the window"
