@@ -6,6 +6,7 @@
 
 #include "BenchFiles.h"
 #include "model/Workspace.h"
+#include "readers/BinaryFile.h"
 #include "readers/MapFormat.h"
 #include "support/TempDir.h"
 #include "support/TiffFiles.h"
@@ -130,6 +131,23 @@ void BM_ReadEveryRow(benchmark::State& state, const std::string& format)
 BENCHMARK_CAPTURE(BM_ReadEveryRow, hgt_3601, std::string("hgt"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadEveryRow, asc_4097, std::string("asc"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ReadEveryRow, tiff_16385, std::string("tiff"))->Unit(benchmark::kMillisecond);
+
+// The height field after the open, from the file the open kept, at the file's precision.
+void BM_LoadField(benchmark::State& state, const std::string& format)
+{
+    const std::string& path = FileOf(format);
+    Workspace ws;
+    std::shared_ptr<BinaryFile> file;
+    LoadMapFile(ws, path, &file);
+    for (auto _ : state) {
+        FieldProgress progress;
+        const HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
+        benchmark::DoNotOptimize(field.Row(0));
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadField, hgt_3601, std::string("hgt"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadField, asc_4097, std::string("asc"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadField, tiff_16385, std::string("tiff"))->Unit(benchmark::kMillisecond);
 
 // The floor: open, pread the whole file a megabyte at a time, close.
 void BM_ReadFileBytes(benchmark::State& state, const std::string& format)

@@ -3,6 +3,8 @@
 
 #include "model/Stretch.h"
 #include "model/Workspace.h"
+#include "readers/BinaryFile.h"
+#include "readers/MapFormat.h"
 #include "readers/Raw16.h"
 #include "readers/Terragen.h"
 #include "support/HeightMapFiles.h"
@@ -121,6 +123,51 @@ void BM_LoadRaw16(benchmark::State& state)
                      [](Workspace& ws, const std::string& path) { LoadRaw16File(ws, path); });
 }
 BENCHMARK(BM_LoadRaw16)->Arg(8193)->Unit(benchmark::kMillisecond);
+
+const std::string& FieldFile(const std::string& format, int n)
+{
+    return format == "ter" ? BenchFiles::Instance().Terragen(n) : BenchFiles::Instance().Raw16(n);
+}
+
+// The height field after the open, from the file the open kept: every sample up to the budget
+// (a 16385² terrain keeps every 2nd of every 2nd row).
+void BM_LoadField(benchmark::State& state, const std::string& format)
+{
+    const std::string& path = FieldFile(format, int(state.range(0)));
+    Workspace ws;
+    std::shared_ptr<BinaryFile> file;
+    LoadMapFile(ws, path, &file);
+    for (auto _ : state) {
+        FieldProgress progress;
+        const HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
+        benchmark::DoNotOptimize(field.Row(0));
+    }
+}
+BENCHMARK_CAPTURE(BM_LoadField, ter, std::string("ter"))->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadField, r16, std::string("r16"))->Arg(8193)->Unit(benchmark::kMillisecond);
+
+// Its floor: one pread of each row the field keeps, the same bytes into one buffer of the field's size.
+void BM_PreadFieldRows(benchmark::State& state, const std::string& format)
+{
+    const int n = int(state.range(0));
+    const std::string& path = FieldFile(format, n);
+    const FieldShape shape{n, n, SampleType::Int16};
+    const int k = shape.step();
+    const std::size_t rowBytes = std::size_t(n) * 2;
+    const std::uint64_t offset = format == "ter" ? kTerragenDataOffset : 0;
+    std::vector<char> rows(std::size_t(shape.keptRows()) * (k == 1 ? rowBytes : 0) + (k == 1 ? 0 : rowBytes));
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        for (int y = 0; y < shape.keptRows(); ++y) {
+            char* out = k == 1 ? rows.data() + std::size_t(y) * rowBytes : rows.data();
+            benchmark::DoNotOptimize(::pread(fd, out, rowBytes, off_t(offset + std::uint64_t(y) * k * rowBytes)));
+        }
+        ::close(fd);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK_CAPTURE(BM_PreadFieldRows, ter, std::string("ter"))->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PreadFieldRows, r16, std::string("r16"))->Arg(8193)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velmora

@@ -1,8 +1,20 @@
 #include "HeightField.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace velmora {
+
+bool IsWholeNumbers(SampleType type)
+{
+    return type != SampleType::Float32 && type != SampleType::Float64;
+}
 
 const char* SampleTypeName(SampleType type)
 {
@@ -13,6 +25,12 @@ const char* SampleTypeName(SampleType type)
         return "signed 16-bit";
     case SampleType::UInt16:
         return "unsigned 16-bit";
+    case SampleType::Int32:
+        return "signed 32-bit";
+    case SampleType::Float32:
+        return "32-bit float";
+    case SampleType::Float64:
+        return "64-bit float";
     }
     return "";
 }
@@ -55,12 +73,79 @@ int KeptIndex(int fileIndex, int step)
     return int(FloorDiv(2LL * fileIndex + step, 2LL * step));
 }
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+// Uninitialised bytes; a large block on huge pages, where the kernel allows them, since a field
+// is written once from end to end and its first touch of each small page costs more than the read.
+std::uint8_t* AllocateSamples(std::size_t n)
+{
+    void* bytes = nullptr;
+    if (n >= kHugePage) {
+        const std::size_t whole = (n + kHugePage - 1) / kHugePage * kHugePage;
+        bytes = std::aligned_alloc(kHugePage, whole);
+        if (bytes)
+            ::madvise(bytes, whole, MADV_HUGEPAGE); // only a hint: nothing fails without it
+    } else {
+        bytes = std::malloc(std::max<std::size_t>(n, 1));
+    }
+    if (!bytes)
+        throw std::bad_alloc();
+    return static_cast<std::uint8_t*>(bytes);
+}
+
+} // namespace
+
+void HeightField::FreeBytes::operator()(std::uint8_t* bytes) const noexcept
+{
+    std::free(bytes);
+}
+
 HeightField::HeightField(const FieldShape& shape)
     : shape_(shape), width_(shape.keptColumns()), height_(shape.keptRows()), step_(shape.step()),
       // Every byte is written by the reader: zeroing 256 MiB first would cost a third of the read.
-      bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(width_) * std::size_t(height_)
-                                                             * std::size_t(BytesPerSample(shape.type))))
+      bytes_(AllocateSamples(std::size_t(width_) * std::size_t(height_) * std::size_t(BytesPerSample(shape.type))))
 {
+}
+
+namespace {
+
+// Every step-th of `samples` into a row of T; a NaN becomes a 0 marked no-data.
+template <class T>
+void StoreRow(std::uint8_t* row, const double* samples, int width, int step, const std::function<void(int)>& noData)
+{
+    for (int x = 0; x < width; ++x, samples += step) {
+        const double v = *samples;
+        T t{};
+        if (std::isnan(v))
+            noData(x);
+        else
+            t = static_cast<T>(v);
+        std::memcpy(row + std::size_t(x) * sizeof(T), &t, sizeof(T));
+    }
+}
+
+} // namespace
+
+void HeightField::SetRow(int y, const double* samples)
+{
+    std::uint8_t* row = Row(y);
+    const auto noData = [&](int x) { SetNoData(x, y); };
+    switch (shape_.type) {
+    case SampleType::UInt8:
+        return StoreRow<std::uint8_t>(row, samples, width_, step_, noData);
+    case SampleType::Int16:
+        return StoreRow<std::int16_t>(row, samples, width_, step_, noData);
+    case SampleType::UInt16:
+        return StoreRow<std::uint16_t>(row, samples, width_, step_, noData);
+    case SampleType::Int32:
+        return StoreRow<std::int32_t>(row, samples, width_, step_, noData);
+    case SampleType::Float32:
+        return StoreRow<float>(row, samples, width_, step_, noData);
+    case SampleType::Float64:
+        return StoreRow<double>(row, samples, width_, step_, noData);
+    }
 }
 
 void HeightField::SetNoData(int x, int y)

@@ -12,13 +12,26 @@
 namespace velmora {
 
 // How a file stores one height sample.
-enum class SampleType { UInt8, Int16, UInt16 };
+enum class SampleType { UInt8, Int16, UInt16, Int32, Float32, Float64 };
 
 constexpr int BytesPerSample(SampleType type)
 {
-    return type == SampleType::UInt8 ? 1 : 2;
+    switch (type) {
+    case SampleType::UInt8:
+        return 1;
+    case SampleType::Int16:
+    case SampleType::UInt16:
+        return 2;
+    case SampleType::Int32:
+    case SampleType::Float32:
+        return 4;
+    case SampleType::Float64:
+        return 8;
+    }
+    return 1;
 }
 const char* SampleTypeName(SampleType type); // "unsigned 8-bit", "signed 16-bit", ...
+bool IsWholeNumbers(SampleType type);         // every type but the floats
 
 // A field keeps every sample up to this many bytes; a larger grid keeps every k-th.
 constexpr std::uint64_t kFieldBudgetBytes = std::uint64_t(256) << 20;
@@ -100,26 +113,31 @@ public:
     const std::uint8_t* Row(int y) const { return bytes_.get() + std::size_t(y) * rowBytes(); }
     std::size_t rowBytes() const { return std::size_t(width_) * std::size_t(BytesPerSample(shape_.type)); }
 
-    // The sample value at kept position (x, y), exactly. Inline: a profile reads millions.
-    int Value(int x, int y) const
+    // The sample value at kept position (x, y), exactly (a double holds every type's values);
+    // what a no-data sample holds is not defined. Inline: a profile reads millions.
+    double Value(int x, int y) const
     {
-        const std::uint8_t* row = Row(y);
+        const std::uint8_t* at = Row(y) + std::size_t(x) * std::size_t(BytesPerSample(shape_.type));
         switch (shape_.type) {
         case SampleType::UInt8:
-            return row[x];
-        case SampleType::Int16: {
-            std::int16_t v;
-            std::memcpy(&v, row + 2 * std::size_t(x), 2);
-            return v;
-        }
-        case SampleType::UInt16: {
-            std::uint16_t v;
-            std::memcpy(&v, row + 2 * std::size_t(x), 2);
-            return v;
-        }
+            return *at;
+        case SampleType::Int16:
+            return Load<std::int16_t>(at);
+        case SampleType::UInt16:
+            return Load<std::uint16_t>(at);
+        case SampleType::Int32:
+            return Load<std::int32_t>(at);
+        case SampleType::Float32:
+            return Load<float>(at);
+        case SampleType::Float64:
+            return Load<double>(at);
         }
         return 0;
     }
+
+    // Kept row y from `samples`, one double per file column (the field takes every step-th);
+    // a NaN is no-data. Each value fits the field's type (the reader's promise).
+    void SetRow(int y, const double* samples);
 
     bool IsNoData(int x, int y) const
     {
@@ -128,11 +146,22 @@ public:
     void SetNoData(int x, int y);
 
 private:
+    template <class T>
+    static T Load(const std::uint8_t* at)
+    {
+        T v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+
     FieldShape shape_;
     int width_ = 0;
     int height_ = 0;
     int step_ = 1;
-    std::unique_ptr<std::uint8_t[]> bytes_;
+    struct FreeBytes {
+        void operator()(std::uint8_t* bytes) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t[], FreeBytes> bytes_;
     std::vector<bool> noData_; // empty while every sample is valid
 };
 

@@ -14,6 +14,7 @@ struct MetresScale {
     long double spacingY = 1;
     long double offset = 0;
     long double perUnit = 1;
+    bool spacingKnown = true; // false: heights in metres, but not how far apart the samples lie
 
     long double HeightOf(long double sample) const { return offset + perUnit * sample; }
 

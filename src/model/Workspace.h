@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HeightField.h"
+#include "Metres.h"
 #include "Image.h"
 #include "Point.h"
 #include "TerrainHeader.h"
@@ -8,6 +9,9 @@
 #include <array>
 #include <optional>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace velmora {
 
@@ -47,6 +51,9 @@ struct Workspace {
     TTerrainHeader Header;
     FieldShape Grid;                           // the last file's grid and sample type
     std::optional<std::array<float, 3>> Scal;  // a Terragen file's SCAL x, y, z as stated
+    std::optional<MetresScale> StatedMetres;   // the metres an elevation file states (an SRTM tile's)
+    // An elevation file's header fields as it states them, for Terrain Info.
+    std::vector<std::pair<std::string, std::string>> StatedHeader;
     Point ptLineStart = kStartLineStart;
     Point ptLineEnd = kStartLineEnd;
     Point ptMarker;

@@ -43,7 +43,7 @@ bool StartsNumber(std::string_view word)
 
 class AsciiGrid : public GridReader {
 public:
-    explicit AsciiGrid(const std::string& path) : file_(path)
+    explicit AsciiGrid(std::shared_ptr<BinaryFile> file) : kept_(std::move(file)), file_(*kept_)
     {
         TextTokens tokens(file_, 0, 1, false);
         std::array<std::optional<double>, kSlots> values;
@@ -63,6 +63,7 @@ public:
             const int keyLine = tokens.line();
             const std::string_view value = tokens.Next();
             values[known->slot] = ParseGridNumber(value);
+            facts_.header.emplace_back(names[known->slot], std::string(value));
             if (!values[known->slot] || tokens.line() != keyLine)
                 throw Refused(keyLine, "'" + names[known->slot] + "' needs a number on its line");
         }
@@ -98,6 +99,8 @@ public:
         noData_ = values[kNoDataValue];
         facts_.scale = SampleScale::Heights;
         facts_.sampleType = "decimal text";
+        // A double reads every decimal of the text as closely as a number can.
+        facts_.fieldType = SampleType::Float64;
     }
 
     void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
@@ -128,7 +131,8 @@ private:
         return Error("ASCII grid " + file_.path() + ", line " + std::to_string(line) + ": " + why);
     }
 
-    BinaryFile file_;
+    std::shared_ptr<BinaryFile> kept_;
+    BinaryFile& file_;
     std::uint64_t dataOffset_ = 0;
     int dataLine_ = 1;
     std::optional<double> noData_;
@@ -155,7 +159,12 @@ std::optional<double> ParseGridNumber(std::string_view word)
 
 std::unique_ptr<GridReader> OpenAsciiGridFile(const std::string& path)
 {
-    return std::make_unique<AsciiGrid>(path);
+    return OpenAsciiGridFile(std::make_shared<BinaryFile>(path));
+}
+
+std::unique_ptr<GridReader> OpenAsciiGridFile(std::shared_ptr<BinaryFile> file)
+{
+    return std::make_unique<AsciiGrid>(std::move(file));
 }
 
 } // namespace velmora

@@ -9,8 +9,8 @@
 
 namespace velmora {
 
-BinaryGrid::BinaryGrid(const std::string& path, DecodeRow decode, std::string what)
-    : file_(path), decode_(decode), what_(std::move(what))
+BinaryGrid::BinaryGrid(std::shared_ptr<BinaryFile> file, DecodeRow decode, std::string what)
+    : kept_(std::move(file)), file_(*kept_), decode_(decode), what_(std::move(what))
 {
 }
 

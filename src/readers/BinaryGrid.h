@@ -4,6 +4,7 @@
 #include "ElevationGrid.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ public:
     // Opens the file (Error "Cannot open file <path>" when it cannot). The format's constructor
     // checks the size and sets the facts, the data offset and the sample size; what errors call
     // the file is `what` ("SRTM tile <path>").
-    BinaryGrid(const std::string& path, DecodeRow decode, std::string what);
+    BinaryGrid(std::shared_ptr<BinaryFile> file, DecodeRow decode, std::string what);
 
     void Read(std::span<const int> rows, const RowSink& take) override;
     void CancelWith(const FieldProgress* cancel) override { file_.CancelWith(cancel); }
@@ -30,7 +31,11 @@ protected:
     // not fit XPts). `samples` names them in that message ("16-bit samples").
     void TakeSquareSide(std::size_t sampleBytes, std::uint64_t minSide, const std::string& samples);
 
-    BinaryFile file_;
+private:
+    std::shared_ptr<BinaryFile> kept_;
+
+protected:
+    BinaryFile& file_;
     std::uint64_t dataOffset_ = 0;
     std::size_t sampleBytes_ = 1;
 

@@ -101,13 +101,33 @@ ElevationMap MapOfGrid(GridReader& grid)
         }
     }
     map.header = HeaderOfGrid(facts.columns, facts.rows);
+    map.grid = FieldShape{facts.columns, facts.rows, facts.fieldType};
+    map.metres = StatedMetresOf(facts);
+    map.stated = facts.header;
     return map;
+}
+
+std::optional<MetresScale> StatedMetresOf(const GridFacts& facts)
+{
+    if (!facts.metres)
+        return std::nullopt;
+    MetresScale metres;
+    metres.spacingKnown = facts.spacingX > 0 && facts.spacingY > 0;
+    if (metres.spacingKnown) {
+        metres.spacingX = facts.spacingX;
+        metres.spacingY = facts.spacingY;
+    }
+    return metres;
 }
 
 void PutMap(Workspace& ws, ElevationMap map)
 {
     ws.Header = map.header;
     ws.bmpHeight = std::move(map.height);
+    ws.Grid = map.grid;
+    ws.Scal.reset();
+    ws.StatedMetres = map.metres;
+    ws.StatedHeader = std::move(map.stated);
 }
 
 } // namespace velmora

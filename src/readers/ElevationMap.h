@@ -2,25 +2,16 @@
 
 #include "ElevationGrid.h"
 #include "model/Image.h"
+#include "model/Metres.h"
 #include "model/TerrainHeader.h"
 #include "model/Workspace.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velmora {
 
-// How the levels of a map stand for the samples of its file.
-struct MapLevels {
-    SampleScale scale = SampleScale::Codes;
-    std::uint32_t maxval = 255; // Codes
-    // Heights: the lowest and highest valid sample among those the map shows (both 0 when it
-    // shows none).
-    double lo = 0;
-    double hi = 0;
-
-    friend bool operator==(const MapLevels&, const MapLevels&) = default;
-};
 
 // The level of a code: floor(code × 256 / (maxval + 1)), the high byte of a 16-bit code, an
 // 8-bit code itself. A code above maxval counts as maxval.
@@ -46,13 +37,20 @@ struct ElevationMap {
     Image height;
     TTerrainHeader header;
     MapLevels levels;
+    FieldShape grid;
+    std::optional<MetresScale> metres; // what the file states
+    std::vector<std::pair<std::string, std::string>> stated;
 };
+
+// The metres a grid's facts state: heights in metres, spacing where known; none otherwise.
+std::optional<MetresScale> StatedMetresOf(const GridFacts& facts);
 
 // Reads the rows of the grid that the stretch picks and turns their picked samples into levels
 // (codes or the stretch of heights; a no-data sample is level 0).
 ElevationMap MapOfGrid(GridReader& grid);
 
-// The map into the workspace: bmpHeight and Header change, nothing else.
+// The map into the workspace: bmpHeight, Header, Grid and what the file states change (Scal
+// is gone), nothing else.
 void PutMap(Workspace& ws, ElevationMap map);
 
 } // namespace velmora

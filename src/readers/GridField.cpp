@@ -1,5 +1,6 @@
 #include "GridField.h"
 
+#include "ElevationGrid.h"
 #include "model/Error.h"
 
 #include <bit>
@@ -54,6 +55,25 @@ HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const Fiel
         ToNativeOrder(field.Row(y), std::size_t(field.width()), bytes);
         progress.Advance();
     }
+    return field;
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+HeightField GridReader::ReadField(FieldProgress& progress)
+{
+    HeightField field(FieldShape{facts_.columns, facts_.rows, facts_.fieldType});
+    const int k = field.step();
+    std::vector<int> rows(std::size_t(field.height()));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = int(i) * k;
+    progress.total = std::uint64_t(field.height());
+    Read(rows, [&](int y, std::span<const double> samples) {
+        field.SetRow(y / k, samples.data());
+        progress.Advance();
+    });
     return field;
 }
 

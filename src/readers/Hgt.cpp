@@ -27,13 +27,18 @@ bool IsDigit(char c)
 
 class HgtGrid : public BinaryGrid {
 public:
-    explicit HgtGrid(const std::string& path) : BinaryGrid(path, DecodeHgtRow, "SRTM tile " + path)
+    explicit HgtGrid(const std::shared_ptr<BinaryFile>& file)
+        : BinaryGrid(file, DecodeHgtRow, "SRTM tile " + file->path())
     {
         TakeSquareSide(2, 2, "16-bit samples");
         facts_.scale = SampleScale::Heights;
         facts_.sampleType = "signed 16-bit";
+        facts_.fieldType = SampleType::Int16;
         facts_.metres = true;
-        if (const std::optional<int> south = TileLatitude(path)) {
+        facts_.header.emplace_back("samples per side", std::to_string(facts_.columns));
+        const std::optional<int> south = TileLatitude(file_.path());
+        facts_.header.emplace_back("tile latitude", south ? std::to_string(*south) : "not named");
+        if (south) {
             const double centre = (*south + 0.5) * std::numbers::pi / 180.0;
             facts_.spacingY = kEarthRadius * std::numbers::pi / 180.0 / double(facts_.columns - 1);
             facts_.spacingX = facts_.spacingY * std::cos(centre);
@@ -62,7 +67,12 @@ std::optional<int> TileLatitude(const std::string& path)
 
 std::unique_ptr<GridReader> OpenHgtFile(const std::string& path)
 {
-    return std::make_unique<HgtGrid>(path);
+    return OpenHgtFile(std::make_shared<BinaryFile>(path));
+}
+
+std::unique_ptr<GridReader> OpenHgtFile(std::shared_ptr<BinaryFile> file)
+{
+    return std::make_unique<HgtGrid>(file);
 }
 
 } // namespace velmora

@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class BinaryFile;
+
 // The latitude of the southern edge of the tile a file name names (N45E006.hgt: 45, s12w077.hgt:
 // -12), from the name's first seven characters; none when the name does not start that way.
 std::optional<int> TileLatitude(const std::string& path);
@@ -17,5 +19,7 @@ std::optional<int> TileLatitude(const std::string& path);
 // of the Earth's mean radius; a name without one leaves it unknown. Throws Error when the size
 // is not of that form.
 std::unique_ptr<GridReader> OpenHgtFile(const std::string& path);
+// The same, over a file opened already (kept open for a later read of its height field).
+std::unique_ptr<GridReader> OpenHgtFile(std::shared_ptr<BinaryFile> file);
 
 } // namespace velmora

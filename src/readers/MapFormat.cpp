@@ -71,19 +71,33 @@ TMapFormat GetMapFormat(const std::string& path)
 
 namespace {
 
-std::unique_ptr<GridReader> OpenGrid(TMapFormat format, const std::string& path)
+bool IsGridFormat(TMapFormat format)
 {
     switch (format) {
     case TMapFormat::mfHgt:
-        return OpenHgtFile(path);
     case TMapFormat::mfAsciiGrid:
-        return OpenAsciiGridFile(path);
     case TMapFormat::mfTiff:
-        return OpenTiffFile(path);
     case TMapFormat::mfRaw32:
-        return OpenRaw32File(path);
     case TMapFormat::mfPgm:
-        return OpenPgmFile(path);
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::unique_ptr<GridReader> OpenGrid(TMapFormat format, std::shared_ptr<BinaryFile> file)
+{
+    switch (format) {
+    case TMapFormat::mfHgt:
+        return OpenHgtFile(std::move(file));
+    case TMapFormat::mfAsciiGrid:
+        return OpenAsciiGridFile(std::move(file));
+    case TMapFormat::mfTiff:
+        return OpenTiffFile(std::move(file));
+    case TMapFormat::mfRaw32:
+        return OpenRaw32File(std::move(file));
+    case TMapFormat::mfPgm:
+        return OpenPgmFile(std::move(file));
     default:
         return nullptr;
     }
@@ -105,7 +119,8 @@ MapLevels LoadPngMap(Workspace& ws, BinaryFile& file)
 
 std::unique_ptr<GridReader> OpenGridFile(const std::string& path)
 {
-    return OpenGrid(GetMapFormat(path), path);
+    const TMapFormat format = GetMapFormat(path);
+    return IsGridFormat(format) ? OpenGrid(format, std::make_shared<BinaryFile>(path)) : nullptr;
 }
 
 namespace {
@@ -158,8 +173,8 @@ std::optional<MapLevels> LoadByFormat(Workspace& ws, const std::string& path, st
     default:
         break;
     }
-    const std::unique_ptr<GridReader> grid = OpenGrid(format, path);
-    grid->CancelWith(cancel);
+    // Every grid format keeps its file (HasFieldReader), so the read above calls it off too.
+    const std::unique_ptr<GridReader> grid = OpenGrid(format, file);
     ElevationMap map = MapOfGrid(*grid);
     const MapLevels levels = map.levels;
     PutMap(ws, std::move(map));
@@ -172,7 +187,13 @@ std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path, std
                                      const FieldProgress* cancel)
 {
     try {
-        return LoadByFormat(ws, path, opened, cancel);
+        std::optional<MapLevels> levels = LoadByFormat(ws, path, opened, cancel);
+        // What an elevation file stated is no longer the open terrain's.
+        if (!IsGridFormat(GetMapFormat(path))) {
+            ws.StatedMetres.reset();
+            ws.StatedHeader.clear();
+        }
+        return levels;
     } catch (const std::bad_alloc&) {
         // Every reader allocates before it changes the workspace, so nothing has changed.
         throw Error("Not enough memory to open " + path);
@@ -189,11 +210,13 @@ bool HasFieldReader(TMapFormat format)
     case TMapFormat::mfRaw16:
         return true;
     default:
-        return false;
+        return IsGridFormat(format);
     }
 }
 
-HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress)
+namespace {
+
+HeightField ReadFieldOf(BinaryFile& file, TMapFormat format, FieldProgress& progress)
 {
     HeightField field;
     switch (format) {
@@ -213,11 +236,32 @@ HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& pr
         field = ReadRaw16Field(file, progress);
         break;
     default:
-        throw Error("The heights of " + file.path() + " cannot be read as a field");
+        if (!IsGridFormat(format))
+            throw Error("The heights of " + file.path() + " cannot be read as a field");
+        // The header is read again from the kept file; the open read the same bytes.
+        field = OpenGrid(format, std::shared_ptr<BinaryFile>(std::shared_ptr<BinaryFile>(), &file))->ReadField(progress);
+        break;
+    }
+    return field;
+}
+
+} // namespace
+
+HeightField LoadFieldFile(BinaryFile& file, TMapFormat format, FieldProgress& progress)
+{
+    const Error changed("File " + file.path() + " changed while its heights were read");
+    HeightField field;
+    try {
+        field = ReadFieldOf(file, format, progress);
+    } catch (const Error&) {
+        // A file cut short or rewritten under the read says so, not what the reader stumbled on.
+        if (file.ChangedSinceOpen())
+            throw changed;
+        throw;
     }
     // The field must be the terrain the map shows.
     if (file.ChangedSinceOpen())
-        throw Error("File " + file.path() + " changed while its heights were read");
+        throw changed;
     return field;
 }
 

@@ -55,7 +55,7 @@ std::optional<MapLevels> LoadMapFile(Workspace& ws, const std::string& path,
                                      std::shared_ptr<BinaryFile>* opened = nullptr,
                                      const FieldProgress* cancel = nullptr);
 
-// Whether a format's height field can be read (LoadFieldFile): Terragen, bitmaps, raw files, PNG, .r16.
+// Whether a format's height field can be read (LoadFieldFile): every format read is.
 bool HasFieldReader(TMapFormat format);
 
 // The height field of a file that LoadMapFile opened as `format`. Throws Error when the file

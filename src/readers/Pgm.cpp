@@ -86,12 +86,15 @@ void SetFacts(GridFacts& facts, const PgmHeader& header)
     facts.scale = SampleScale::Codes;
     facts.maxval = header.maxval;
     facts.sampleType = header.maxval >= 256 ? "unsigned 16-bit" : "unsigned 8-bit";
+    facts.fieldType = header.maxval >= 256 ? SampleType::UInt16 : SampleType::UInt8;
+    facts.header.emplace_back("encoding", header.plain ? "plain (P2)" : "binary (P5)");
+    facts.header.emplace_back("maxval", std::to_string(header.maxval));
 }
 
 class PgmBinaryGrid : public BinaryGrid {
 public:
-    PgmBinaryGrid(const std::string& path, const PgmHeader& header)
-        : BinaryGrid(path, header.maxval >= 256 ? DecodeBigEndian16 : DecodeBytes, "PGM file " + path)
+    PgmBinaryGrid(const std::shared_ptr<BinaryFile>& file, const PgmHeader& header)
+        : BinaryGrid(file, header.maxval >= 256 ? DecodeBigEndian16 : DecodeBytes, "PGM file " + file->path())
     {
         SetFacts(facts_, header);
         sampleBytes_ = header.maxval >= 256 ? 2 : 1;
@@ -99,7 +102,7 @@ public:
         const std::uint64_t need = dataOffset_ + std::uint64_t(header.width) * std::uint64_t(header.height) * sampleBytes_;
         // Bytes after the picture (a second one, in a PGM stream) are no concern here.
         if (file_.size() < need)
-            throw Error("PGM file " + path + " is truncated: " + std::to_string(header.width) + " x "
+            throw Error("PGM file " + file_.path() + " is truncated: " + std::to_string(header.width) + " x "
                         + std::to_string(header.height) + " samples need " + std::to_string(need) + " bytes, it has "
                         + std::to_string(file_.size()));
     }
@@ -107,7 +110,8 @@ public:
 
 class PgmPlainGrid : public GridReader {
 public:
-    PgmPlainGrid(const std::string& path, const PgmHeader& header) : file_(path), header_(header)
+    PgmPlainGrid(std::shared_ptr<BinaryFile> file, const PgmHeader& header)
+        : kept_(std::move(file)), file_(*kept_), header_(header)
     {
         SetFacts(facts_, header);
     }
@@ -134,7 +138,8 @@ public:
     }
 
 private:
-    BinaryFile file_;
+    std::shared_ptr<BinaryFile> kept_;
+    BinaryFile& file_;
     PgmHeader header_;
 };
 
@@ -142,12 +147,16 @@ private:
 
 std::unique_ptr<GridReader> OpenPgmFile(const std::string& path)
 {
-    BinaryFile file(path);
-    const PgmHeader header = ReadPgmHeader(file);
-    CheckGridSides("PGM file " + path, header.width, header.height);
+    return OpenPgmFile(std::make_shared<BinaryFile>(path));
+}
+
+std::unique_ptr<GridReader> OpenPgmFile(std::shared_ptr<BinaryFile> file)
+{
+    const PgmHeader header = ReadPgmHeader(*file);
+    CheckGridSides("PGM file " + file->path(), header.width, header.height);
     if (header.plain)
-        return std::make_unique<PgmPlainGrid>(path, header);
-    return std::make_unique<PgmBinaryGrid>(path, header);
+        return std::make_unique<PgmPlainGrid>(std::move(file), header);
+    return std::make_unique<PgmBinaryGrid>(file, header);
 }
 
 } // namespace velmora

@@ -22,11 +22,13 @@ void DecodeRaw32Row(const std::uint8_t* bytes, double* samples, int columns)
 
 class Raw32Grid : public BinaryGrid {
 public:
-    explicit Raw32Grid(const std::string& path) : BinaryGrid(path, DecodeRaw32Row, "32-bit float raw file " + path)
+    explicit Raw32Grid(const std::shared_ptr<BinaryFile>& file)
+        : BinaryGrid(file, DecodeRaw32Row, "32-bit float raw file " + file->path())
     {
         TakeSquareSide(4, 1, "32-bit samples");
         facts_.scale = SampleScale::Heights;
         facts_.sampleType = "32-bit float";
+        facts_.fieldType = SampleType::Float32;
     }
 };
 
@@ -34,7 +36,12 @@ public:
 
 std::unique_ptr<GridReader> OpenRaw32File(const std::string& path)
 {
-    return std::make_unique<Raw32Grid>(path);
+    return OpenRaw32File(std::make_shared<BinaryFile>(path));
+}
+
+std::unique_ptr<GridReader> OpenRaw32File(std::shared_ptr<BinaryFile> file)
+{
+    return std::make_unique<Raw32Grid>(file);
 }
 
 } // namespace velmora

@@ -145,10 +145,28 @@ std::optional<Kind> KindOf(std::uint16_t format, std::uint16_t bits)
     return std::nullopt;
 }
 
+SampleType FieldTypeOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::U8:
+        return SampleType::UInt8;
+    case Kind::U16:
+        return SampleType::UInt16;
+    case Kind::I16:
+        return SampleType::Int16;
+    case Kind::I32:
+        return SampleType::Int32;
+    case Kind::F32:
+        return SampleType::Float32;
+    }
+    return SampleType::Float32;
+}
+
 class TiffGrid : public GridReader {
 public:
-    explicit TiffGrid(const std::string& path) : file_(path), handle_{&file_}
+    explicit TiffGrid(std::shared_ptr<BinaryFile> file) : kept_(std::move(file)), file_(*kept_), handle_{&file_}
     {
+        const std::string& path = file_.path();
         const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
         TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, &complaints_);
         TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, nullptr);
@@ -187,6 +205,8 @@ public:
         facts_.sampleType = SampleName(format, bits);
         facts_.scale = kind_ == Kind::U8 || kind_ == Kind::U16 ? SampleScale::Codes : SampleScale::Heights;
         facts_.maxval = kind_ == Kind::U8 ? 255 : kind_ == Kind::U16 ? 65535 : 0;
+        facts_.fieldType = FieldTypeOf(kind_);
+        facts_.header.emplace_back("layout", TIFFIsTiled(tif_.get()) ? "tiles" : "strips");
         ReadNoData();
     }
 
@@ -278,6 +298,7 @@ private:
         const double v = std::strtod(value.c_str(), &end);
         if (end != value.c_str())
             noData_ = v;
+        facts_.header.emplace_back("no-data value", value);
     }
 
     template <class T>
@@ -327,7 +348,8 @@ private:
         }
     }
 
-    BinaryFile file_;
+    std::shared_ptr<BinaryFile> kept_;
+    BinaryFile& file_;
     Handle handle_;
     Complaints complaints_;
     std::unique_ptr<TIFF, TiffCloser> tif_;
@@ -339,7 +361,12 @@ private:
 
 std::unique_ptr<GridReader> OpenTiffFile(const std::string& path)
 {
-    return std::make_unique<TiffGrid>(path);
+    return OpenTiffFile(std::make_shared<BinaryFile>(path));
+}
+
+std::unique_ptr<GridReader> OpenTiffFile(std::shared_ptr<BinaryFile> file)
+{
+    return std::make_unique<TiffGrid>(std::move(file));
 }
 
 } // namespace velmora

@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class BinaryFile;
+
 // A TIFF image (the file's first), read through libtiff: one sample per pixel of 8- or 16-bit
 // unsigned codes, 16- or 32-bit signed heights or 32-bit float heights, in strips or tiles, any
 // compression libtiff reads. GDAL's no-data tag (42113) is honoured; a float NaN or infinity is
@@ -14,5 +16,7 @@ namespace velmora {
 // file and what it holds when the layout is another; libtiff's own complaints become the
 // message of an Error and never reach the terminal.
 std::unique_ptr<GridReader> OpenTiffFile(const std::string& path);
+// The same, over a file opened already (kept open for a later read of its height field).
+std::unique_ptr<GridReader> OpenTiffFile(std::shared_ptr<BinaryFile> file);
 
 } // namespace velmora

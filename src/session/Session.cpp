@@ -9,11 +9,14 @@
 #include "profile/LineSampling.h"
 #include "profile/Overlay.h"
 #include "readers/BinaryFile.h"
+#include "readers/ElevationMap.h"
 #include "readers/MapFormat.h"
 #include "shading/Relief.h"
 #include "shading/Water.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace velmora {
 
@@ -104,8 +107,9 @@ MapRead Session::ReadFor(MapRead start, const std::string& path, const FieldProg
     read.Header = start.Header;
     read.bmpHeight = std::move(start.bmpHeight);
     std::shared_ptr<BinaryFile> file;
-    LoadMapFile(read, path, &file, cancel);
-    return {read.Header, std::move(read.bmpHeight), read.Grid, read.Scal, std::move(file)};
+    std::optional<MapLevels> levels = LoadMapFile(read, path, &file, cancel);
+    return {read.Header,   std::move(read.bmpHeight),   read.Grid, read.Scal, std::move(file),
+            levels,        read.StatedMetres, std::move(read.StatedHeader)};
 }
 
 void Session::ShowOpened(const std::string& path, MapRead map, std::optional<MetresScale> userScale)
@@ -114,16 +118,20 @@ void Session::ShowOpened(const std::string& path, MapRead map, std::optional<Met
     ws_.bmpHeight = std::move(map.bmpHeight);
     ws_.Grid = map.Grid;
     ws_.Scal = map.Scal;
+    ws_.StatedMetres = map.statedMetres;
+    ws_.StatedHeader = std::move(map.statedHeader);
+    levels_ = map.levels;
     const TMapFormat format = GetMapFormat(path);
     loader_.Cancel();
     file_ = std::move(map.file);
     format_ = int(format);
+    // Every format Velmora adds to the original three shows its heights in its own units.
     opened_ = OpenedFile{path, FormatName(format), file_ ? file_->size() : 0, format == TMapFormat::mfTerragen,
-                         format == TMapFormat::mfPng || format == TMapFormat::mfRaw16};
+                         levels_.has_value()};
     field_.reset();
     fieldState_ = FieldState::None;
     fieldError_.clear();
-    userScale_ = opened_->terragen ? std::nullopt : userScale;
+    userScale_ = StatesMetres() ? std::nullopt : userScale;
     if (!Metres())
         units_ = Units::Terrain;
     ws_.ReliefFactor = ReliefFactorOf(ws_.Header);
@@ -194,9 +202,11 @@ Readout Session::ReadoutAt(Point at) const
         readout.shownZ = FormatFixed2(readout.z);
         return readout;
     }
-    const std::optional<int> value = FieldValueAt(at);
+    const std::optional<double> value = FieldValueAt(at);
     if (!value)
         readout.shownZ = "\u2026"; // the field is still loading
+    else if (std::isnan(*value))
+        readout.shownZ = "no data";
     else if (metres)
         readout.shownZ = MetresText(Metres()->HeightOf(*value));
     else
@@ -204,7 +214,7 @@ Readout Session::ReadoutAt(Point at) const
     return readout;
 }
 
-std::optional<int> Session::FieldValueAt(Point at) const
+std::optional<double> Session::FieldValueAt(Point at) const
 {
     if (!field_)
         return std::nullopt;
@@ -213,7 +223,7 @@ std::optional<int> Session::FieldValueAt(Point at) const
     // Outside the terrain the nearest sample on its edge answers.
     const int x = std::clamp(KeptIndex(sample.x, k), 0, field_->width() - 1);
     const int y = std::clamp(KeptIndex(sample.y, k), 0, field_->height() - 1);
-    return field_->Value(x, y);
+    return field_->IsNoData(x, y) ? std::numeric_limits<double>::quiet_NaN() : field_->Value(x, y);
 }
 
 std::optional<std::vector<long double>> Session::ProfileMetres() const
@@ -287,12 +297,19 @@ std::optional<MetresScale> Session::Metres() const
 {
     if (opened_ && opened_->terragen)
         return TerragenMetres(ws_.Header, ws_.Scal);
+    if (ws_.StatedMetres)
+        return ws_.StatedMetres;
     return userScale_;
+}
+
+bool Session::StatesMetres() const
+{
+    return (opened_ && opened_->terragen) || ws_.StatedMetres;
 }
 
 void Session::SetUserScale(std::optional<MetresScale> scale)
 {
-    if (opened_ && opened_->terragen)
+    if (StatesMetres())
         return;
     userScale_ = scale;
     if (!Metres())
@@ -395,6 +412,8 @@ std::optional<ProfileSample> Session::SampleAtGraphX(int x) const
 long double Session::WaterLineValue() const
 {
     // Level T + 1 = 256 - W is the first level above water.
+    if (levels_)
+        return LevelStart(*levels_, 256 - water_);
     return FirstValueOfLevel(256 - water_, ws_.Grid.type);
 }
 

@@ -7,6 +7,7 @@
 #include "model/Workspace.h"
 #include "profile/LineSampling.h"
 #include "profile/SlopeGraph.h"
+#include "model/MapLevels.h"
 #include "profile/HeightFieldView.h"
 #include "profile/TrueProfile.h"
 
@@ -65,6 +66,9 @@ struct MapRead {
     FieldShape Grid;
     std::optional<std::array<float, 3>> Scal;
     std::shared_ptr<BinaryFile> file;
+    std::optional<MapLevels> levels; // how the levels stand for the samples (formats Velmora adds)
+    std::optional<MetresScale> statedMetres;
+    std::vector<std::pair<std::string, std::string>> statedHeader;
 };
 
 // The unit heights are shown in.
@@ -106,7 +110,13 @@ public:
     // session; a refused file throws Error, one called off by `cancel` FieldLoadCancelled.
     // ShowOpened runs the remaining steps in order.
     static MapRead ReadFor(MapRead start, const std::string& path, const FieldProgress* cancel = nullptr);
-    MapRead ReadStart() const { return {ws_.Header, ws_.bmpHeight, {}, {}, {}}; }
+    MapRead ReadStart() const
+    {
+        MapRead start;
+        start.Header = ws_.Header;
+        start.bmpHeight = ws_.bmpHeight;
+        return start;
+    }
     void ShowOpened(const std::string& path, MapRead map, std::optional<MetresScale> userScale = std::nullopt);
 
     const std::optional<OpenedFile>& openedFile() const { return opened_; }
@@ -126,6 +136,7 @@ public:
     // The open terrain's metres: a Terragen file's own, or the scale the user gave; none else.
     std::optional<MetresScale> Metres() const;
     void SetUserScale(std::optional<MetresScale> scale); // for a file that states no metres
+    bool StatesMetres() const; // the open file states its metres (Terragen, SRTM tiles)
     const std::optional<MetresScale>& userScale() const { return userScale_; }
     Units units() const { return units_; }
     // Throws Error for Metres while the open terrain's metres are unknown.
@@ -144,8 +155,9 @@ public:
     std::vector<ProfileSample> Profile() const { return ProfileSamples(ws_); }
     // Under Metres with the field loaded: the metres at each sample of Profile(); none else.
     std::optional<std::vector<long double>> ProfileMetres() const;
-    // The field's value nearest map position `at` (clamped to the terrain), once loaded.
-    std::optional<int> FieldValueAt(Point at) const;
+    // The field's value nearest map position `at` (clamped to the terrain), once loaded; NaN
+    // where the file holds no height.
+    std::optional<double> FieldValueAt(Point at) const;
 
     // The full-resolution profile of the current line over the loaded field, distances in
     // metres when the terrain has them and heights in the units chosen; empty while no field is
@@ -207,6 +219,7 @@ private:
     std::optional<OpenedFile> opened_;
     std::shared_ptr<BinaryFile> file_; // the file the open read, kept open for its field
     int format_ = 0;                   // the reader that read it
+    std::optional<MapLevels> levels_;
     FieldLoader loader_; // a copy of the session has no load running
     std::shared_ptr<const HeightField> field_;
     FieldState fieldState_ = FieldState::None;

@@ -29,7 +29,7 @@ std::optional<HeightFieldView> Session::TrueFieldView() const
     if (!field_)
         return std::nullopt;
     std::optional<Spacing> spacing;
-    if (const std::optional<MetresScale> metres = Metres())
+    if (const std::optional<MetresScale> metres = Metres(); metres && metres->spacingKnown)
         spacing = Spacing{double(metres->spacingX), double(metres->spacingY)};
     return HeightFieldView(*field_, ProfileHeightScale(), units_ == Units::Metres, spacing);
 }

@@ -17,13 +17,25 @@ std::string Number(long double v)
     return std::string(buffer, end);
 }
 
+// A sample as its type holds it: whole numbers plainly, a float in the fewest digits that read
+// back as the same float.
+std::string SampleText(double v, SampleType type)
+{
+    if (IsWholeNumbers(type))
+        return FormatInt(static_cast<long long>(v));
+    char buffer[64];
+    const auto end = type == SampleType::Float32 ? std::to_chars(buffer, buffer + sizeof buffer, float(v)).ptr
+                                                 : std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::string(buffer, end);
+}
+
 std::string Grid(int columns, int rows)
 {
     return FormatInt(columns) + " x " + FormatInt(rows);
 }
 
 struct Extremes {
-    int lowest = 0, highest = 0;
+    double lowest = 0, highest = 0;
     Point lowestAt, highestAt; // file columns and rows, map rows from the top
     long double mean = 0;
     bool any = false;
@@ -39,7 +51,7 @@ Extremes ExtremesOf(const HeightField& field)
         for (int x = 0; x < field.width(); ++x) {
             if (field.IsNoData(x, y))
                 continue;
-            const int v = field.Value(x, y);
+            const double v = field.Value(x, y);
             const Point at{x * field.step(), y * field.step()};
             if (!e.any || v < e.lowest)
                 e.lowest = v, e.lowestAt = at;
@@ -80,6 +92,8 @@ std::vector<std::pair<std::string, std::string>> TerrainFacts(const Session& ses
                                                  + Number((*ws.Scal)[2])
                                            : "absent (30, 30, 30)");
     }
+    for (const auto& [key, value] : ws.StatedHeader)
+        facts.emplace_back(key, value);
     const std::optional<MetresScale> metres = session.Metres();
     const auto height = [&](long double value) {
         return metres ? FormatFixed2(metres->HeightOf(value)) + " m" : FormatFixed2(value);
@@ -87,10 +101,11 @@ std::vector<std::pair<std::string, std::string>> TerrainFacts(const Session& ses
     if (const HeightField* field = session.field()) {
         const Extremes e = ExtremesOf(*field);
         if (e.any) {
+            const auto sample = [&](double v) { return SampleText(v, field->type()); };
             const auto place = [](Point p) { return "column " + FormatInt(p.x) + ", row " + FormatInt(p.y); };
-            facts.emplace_back("lowest", FormatInt(e.lowest) + " at " + place(e.lowestAt) + ", " + height(e.lowest));
+            facts.emplace_back("lowest", sample(e.lowest) + " at " + place(e.lowestAt) + ", " + height(e.lowest));
             facts.emplace_back("highest",
-                               FormatInt(e.highest) + " at " + place(e.highestAt) + ", " + height(e.highest));
+                               sample(e.highest) + " at " + place(e.highestAt) + ", " + height(e.highest));
             facts.emplace_back("mean height", height(e.mean));
         }
     }
@@ -99,7 +114,8 @@ std::vector<std::pair<std::string, std::string>> TerrainFacts(const Session& ses
     if (metres) {
         facts.emplace_back("metres offset", Number(metres->offset));
         facts.emplace_back("metres per sample unit", Number(metres->perUnit));
-        facts.emplace_back("extent", FormatFixed2((ws.Grid.columns - 1) * metres->spacingX) + " m x "
+        if (metres->spacingKnown)
+            facts.emplace_back("extent", FormatFixed2((ws.Grid.columns - 1) * metres->spacingX) + " m x "
                                          + FormatFixed2((ws.Grid.rows - 1) * metres->spacingY) + " m");
     }
     switch (session.fieldState()) {

@@ -72,6 +72,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::FormCreate()
 {
     WireEvents();
+    WireUnits();
     ShowMarker();
     ShowLineFields();
     ShowWaterLabel();

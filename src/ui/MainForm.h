@@ -9,6 +9,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -25,6 +26,7 @@ class FirstPaintGate;
 class ImageView;
 class OpenWorker;
 class ProfileChart;
+class TerrainInfoDialog;
 class ThinTrackBar;
 
 // The one window: map view with its coordinate fields, slope graph with the marker and water
@@ -113,6 +115,10 @@ private:
     void itmSaveProfileClick();
     void itmSaveGraphClick();
     void itmSaveMapClick();
+    void itmInfoClick();                                            // MainFormUnits.cpp
+    void itmMetreClick();
+    void itmTerUnitsClick();
+    void ApplyUserScale(const QString& h, const QString& v, const QString& offset);
     void chtProfileClick(double distance);                          // MainFormChart.cpp
     void tmrFieldTimer();
     void itmSaveProfileDataClick();
@@ -127,6 +133,10 @@ private:
     void OpenFile(const QString& path);
     void ShowOpenBusy(bool busy);
     void ShowOpened(const QString& path);
+    // While the height field loads, its progress in the status bar once it has taken half a
+    // second; once it is there, the texts that wait for it.
+    void ShowFieldLoad();
+    void WireUnits();
 
     // Mirroring the session onto the widgets.
     void ShowRecentFiles();
@@ -138,6 +148,7 @@ private:
     void StartField();
     void ShowReadout(Point at);
     void ShowWaterLabel();
+    void ShowUnits(); // the units menu, and every text in the unit chosen
     void ReleaseDrag();
 
     // Runs a handler body; an escaping failure stops it and is shown, and the program goes on.
@@ -193,6 +204,12 @@ private:
     QAction* itmRelief = nullptr;
     QAction* itmWater = nullptr;
     QAction* itmScaledWater = nullptr;
+    QAction* itmInfo = nullptr;
+    QAction* itmMetre = nullptr;
+    QAction* itmTerUnits = nullptr;
+    TerrainInfoDialog* dlgInfo = nullptr; // made when first asked for
+    QProgressBar* pgbField = nullptr;    // in the status bar while the field loads, after 0.5 s
+    std::optional<Point> readoutAt_;     // where the status bar's readout was last taken
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu
     OpenWorker* openWorker_ = nullptr;
@@ -204,6 +221,11 @@ private:
     QAction* itmSaveGraph = nullptr;
     QAction* itmSaveMap = nullptr;
 };
+
+// The samples under the line as CSV in the unit chosen (MainFormUnits.cpp), and one sample's
+// height as the graph's tooltip shows it.
+std::string ProfileCsvInUnits(const Session& session);
+std::string SampleHeightText(const Session& session, const ProfileSample& sample);
 
 // The open dialog of the window: existing files of the kinds Velmora reads, or any file.
 QString ShowOpenDialog(QWidget* parent, const QString& folder, QString& filter);

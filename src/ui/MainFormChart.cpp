@@ -20,6 +20,7 @@ void TfrmMain::ShowChart()
 void TfrmMain::StartField()
 {
     session_.StartFieldLoad();
+    ShowFieldLoad();
     ShowChart();
     if (session_.fieldState() == FieldState::Loading)
         tmrField->start();
@@ -28,7 +29,9 @@ void TfrmMain::StartField()
 void TfrmMain::tmrFieldTimer()
 {
     Guarded([&] {
-        if (!session_.PollField())
+        const bool ended = session_.PollField();
+        ShowFieldLoad();
+        if (!ended)
             return;
         tmrField->stop();
         ShowChart();

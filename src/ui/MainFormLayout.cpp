@@ -165,8 +165,8 @@ void TfrmMain::CreateMenu()
     itmClearRecent = MenuItem(itmRecent, "itmClearRecent", "&Clear List", {});
     itmReload = MenuItem(itmFile, "itmReload", "&Reload", QKeySequence(Qt::Key_F5));
     itmReload->setEnabled(false); // until a map has been opened
-    QAction* itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
-    itmInfo->setEnabled(false);
+    itmInfo = MenuItem(itmFile, "itmInfo", "Terrain &Info...", QKeySequence(Qt::CTRL | Qt::Key_I));
+    itmInfo->setEnabled(false); // until a file is open
     // The profile and the two pictures as files; the graph's context menu offers the same entries.
     QMenu* itmExport = itmFile->addMenu("&Export");
     itmExport->setObjectName("itmExport");
@@ -186,17 +186,18 @@ void TfrmMain::CreateMenu()
     itmWater = Option(itmOptions, "itmWater", "Real-time &Water", QKeySequence(Qt::CTRL | Qt::Key_W));
     itmScaledWater = Option(itmOptions, "itmScaledWater", "&Scaled Water", QKeySequence(Qt::CTRL | Qt::Key_S));
 
-    // All heights are shown in terrain units; the submenu only states that.
+    // Metres is there while the open terrain's metres are known (ShowUnits).
     QMenu* itmUnits = itmOptions->addMenu("Measurement &Units");
     itmUnits->setObjectName("itmUnits");
     auto* units = new QActionGroup(itmUnits);
-    QAction* itmMetre = MenuItem(itmUnits, "itmMetre", "&Metres", QKeySequence(Qt::CTRL | Qt::Key_M));
-    QAction* itmTerUnits = MenuItem(itmUnits, "itmTerUnits", "&Terrain Units", QKeySequence(Qt::CTRL | Qt::Key_T));
+    itmMetre = MenuItem(itmUnits, "itmMetre", "&Metres", QKeySequence(Qt::CTRL | Qt::Key_M));
+    itmTerUnits = MenuItem(itmUnits, "itmTerUnits", "&Terrain Units", QKeySequence(Qt::CTRL | Qt::Key_T));
     for (QAction* unit : {itmMetre, itmTerUnits}) {
         unit->setCheckable(true);
-        unit->setEnabled(false);
         units->addAction(unit);
     }
+    itmMetre->setEnabled(false);
+    itmTerUnits->setEnabled(false);
     itmTerUnits->setChecked(true);
 
     QMenu* itmHelp = mnuMain->addMenu("&Help");
@@ -313,6 +314,13 @@ void TfrmMain::CreateStatusBar()
     pgbOpen->setFixedWidth(240);
     pgbOpen->hide();
     sbrMain->addPermanentWidget(pgbOpen);
+    pgbField = new QProgressBar(sbrMain);
+    pgbField->setObjectName("pgbField");
+    pgbField->setRange(0, 100);
+    pgbField->setFormat(tr("Reading heights \u2026 %p%"));
+    pgbField->setFixedWidth(240);
+    pgbField->hide();
+    sbrMain->addPermanentWidget(pgbField);
     escCancelOpen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escCancelOpen->setEnabled(false);
     openWorker_ = new OpenWorker(this);

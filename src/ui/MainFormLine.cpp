@@ -87,6 +87,7 @@ void TfrmMain::ReleaseDrag()
 
 void TfrmMain::ShowReadout(Point at)
 {
+    readoutAt_ = at;
     const std::array<std::string, 3> texts = ReadoutTexts(session_.PointAtMap(at));
     for (std::size_t i = 0; i < texts.size(); ++i)
         sbrPanels[i]->setText(WithRegionalDecimalPoint(texts[i]));

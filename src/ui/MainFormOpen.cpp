@@ -51,7 +51,10 @@ void TfrmMain::OpenFile(const QString& path)
     pgbOpen->setFormat(tr("Opening %1 \u2026 %p%").arg(QFileInfo(path).fileName()));
     auto read = [this, file, start = session_.ReadStart()](const FieldProgress& cancel) mutable -> std::function<void()> {
         auto map = std::make_shared<MapRead>(Session::ReadFor(std::move(start), file, &cancel));
-        return [this, file, map] { session_.ShowOpened(file, std::move(*map)); };
+        return [this, file, map] {
+            const QString name = QFile::decodeName(QByteArray::fromStdString(file));
+            session_.ShowOpened(file, std::move(*map), history_.UserScale(name));
+        };
     };
     openWorker_->Start(path, std::move(read), [this, path](const std::function<void()>& apply) {
         Guarded([&] {
@@ -87,6 +90,7 @@ void TfrmMain::ShowOpened(const QString& path)
     mapPath_ = QFileInfo(path).absoluteFilePath();
     itmReload->setEnabled(true);
     ShowRecentFiles();
+    ShowUnits();
 }
 
 void TfrmMain::OpenWhenIdle(const QString& path)

@@ -26,14 +26,14 @@ namespace {
 // What the tooltip says about one sample: where it lies, its level and height (as the Z readout
 // shows heights), and how far it is from the line's start in map pixels. A point off the map
 // has neither level nor height.
-QString SampleTip(const ProfileSample& sample, Point start)
+QString SampleTip(const ProfileSample& sample, Point start, const std::string& height)
 {
     const long double dx = sample.at.x - start.x;
     const long double dy = sample.at.y - start.y;
     const QString figures = IsOnMap(sample.at)
                                 ? QStringLiteral("Level: %1\nHeight: %2")
                                       .arg(sample.level)
-                                      .arg(WithRegionalDecimalPoint(FormatFixed2(sample.height)))
+                                      .arg(WithRegionalDecimalPoint(height))
                                 : QStringLiteral("outside the map");
     return QStringLiteral("Sample %1\nPosition: %2, %3\n%4\nDistance: %5")
         .arg(sample.index)
@@ -73,8 +73,8 @@ void TfrmMain::pbxSlopeMouseMove(QPoint at)
         // A tip with a rect of the pointer's pixel is placed again once the pointer leaves it.
         const int zoom = pbxSlope->zoom();
         QToolTip::showText(pbxSlope->mapToGlobal(pbxSlope->pixelCentre(at)),
-                           SampleTip(*sample, session_.workspace().ptLineStart), pbxSlope,
-                           QRect(at * zoom, QSize(zoom, zoom)));
+                           SampleTip(*sample, session_.workspace().ptLineStart, SampleHeightText(session_, *sample)),
+                           pbxSlope, QRect(at * zoom, QSize(zoom, zoom)));
     });
 }
 
@@ -85,13 +85,13 @@ void TfrmMain::pbxSlopeLeave()
 
 void TfrmMain::itmCopyProfileClick()
 {
-    Guarded([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(ProfileCsv(session_.Profile()))); });
+    Guarded([&] { QGuiApplication::clipboard()->setText(QString::fromStdString(ProfileCsvInUnits(session_))); });
 }
 
 void TfrmMain::itmSaveProfileClick()
 {
     SaveAs(QStringLiteral("Save Profile as CSV"), {QStringLiteral("CSV files (*.csv)")}, QStringLiteral("profile.csv"),
-           [&](const std::string& path) { WriteTextFile(ProfileCsv(session_.Profile()), path); });
+           [&](const std::string& path) { WriteTextFile(ProfileCsvInUnits(session_), path); });
 }
 
 // The pictures exactly as the window shows them: the graph, and the map with its overlay.

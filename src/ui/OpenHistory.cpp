@@ -2,6 +2,8 @@
 
 #include "SettingsFile.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -25,7 +27,47 @@ QString Absolute(const QString& path)
     return QFileInfo(path).absoluteFilePath();
 }
 
+// One key per file: a path may hold any character, a settings key not.
+QString ScaleKey(const QString& absolute)
+{
+    return QStringLiteral("scales/")
+           + QString::fromLatin1(QCryptographicHash::hash(absolute.toUtf8(), QCryptographicHash::Sha1).toHex());
+}
+
+// What identifies the file as it is now: its path, size and modification time.
+QStringList FileStamp(const QFileInfo& file)
+{
+    return {file.absoluteFilePath(), QString::number(file.size()),
+            QString::number(file.lastModified().toMSecsSinceEpoch())};
+}
+
+QString Exact(long double v)
+{
+    return QString::number(double(v), 'g', 17);
+}
+
 } // namespace
+
+std::optional<MetresScale> OpenHistory::UserScale(const QString& path) const
+{
+    const QFileInfo file(path);
+    const QStringList stored = Value(ScaleKey(file.absoluteFilePath())).toStringList();
+    const QStringList stamp = FileStamp(file);
+    if (stored.size() != 6 || stored.mid(0, 3) != stamp)
+        return std::nullopt;
+    return UserMetres(stored[3].toDouble(), stored[4].toDouble(), stored[5].toDouble());
+}
+
+void OpenHistory::RememberUserScale(const QString& path, const std::optional<MetresScale>& scale)
+{
+    const QFileInfo file(path);
+    if (!scale) {
+        Remove(ScaleKey(file.absoluteFilePath()));
+        return;
+    }
+    SetValue(ScaleKey(file.absoluteFilePath()),
+             FileStamp(file) + QStringList{Exact(scale->spacingX), Exact(scale->perUnit), Exact(scale->offset)});
+}
 
 OpenHistory::OpenHistory()
 {

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "model/Metres.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <optional>
 
 namespace velmora {
 
@@ -38,6 +42,11 @@ public:
     void SetZoom(int zoom);
     void SetChartShown(bool shown);
     void SetGeometry(const QByteArray& geometry);
+
+    // The scale the user gave for a file without units, remembered by its absolute path, size
+    // and modification time: a file changed since has none. None forgets it.
+    std::optional<MetresScale> UserScale(const QString& path) const;
+    void RememberUserScale(const QString& path, const std::optional<MetresScale>& scale);
 
 private:
     QVariant Value(const QString& key) const;

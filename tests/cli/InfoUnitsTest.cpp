@@ -88,3 +88,44 @@ TEST(RenderUnits, MetresForTerragenAndRefusedWithoutMetres)
         EXPECT_EQ(RunRender({raw, "--scale", bad}).exitCode, 2) << bad;
     EXPECT_EQ(RunRender({raw, "--units", "feet"}).exitCode, 2);
 }
+
+// The elevation files: the facts as the files state them, the extremes as gdalinfo -mm reports
+// them, and Metres only where the file states metres or a scale is given.
+TEST(RenderInfo, ElevationFilesFactsAndUnits)
+{
+    const struct {
+        const char* file;
+        const char* format;
+        const char* grid;
+        const char* type;
+        double lowest, highest;
+        bool metres;
+    } cases[] = {
+        {"dem/hgt/N44W072.hgt", "SRTM height", "1201 x 1201", "signed 16-bit", 115, 1908, true},
+        {"dem/asc/landlab-DEM-kootenai_37x50_1x1.asc", "ESRI ASCII grid", "50 x 37", "64-bit float", 537.36, 543.81, false},
+        {"dem/geotiff/opentopodata-ETOPO1-resampled-1deg-float32.tif", "TIFF", "361 x 181", "32-bit float", -9200, 5855, false},
+        {"dem/geotiff/painkiller-4321-heightmap-uint16.tif", "TIFF", "144 x 160", "unsigned 16-bit", 0, 65533, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const RunResult run = RunRender({Fixture(c.file), "--info"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto facts = Facts(run.out);
+        EXPECT_EQ(facts.at("format"), c.format);
+        EXPECT_EQ(facts.at("grid"), c.grid);
+        EXPECT_EQ(facts.at("sample type"), c.type);
+        EXPECT_NEAR(std::strtod(facts.at("lowest").c_str(), nullptr), c.lowest, 0.0005);
+        EXPECT_NEAR(std::strtod(facts.at("highest").c_str(), nullptr), c.highest, 0.0005);
+        EXPECT_EQ(facts.at("heights"), "loaded");
+        EXPECT_EQ(facts.count("extent"), c.metres ? 1u : 0u);
+
+        const RunResult metres = RunRender({Fixture(c.file), "--units", "metres", "--at", "0,0"});
+        EXPECT_EQ(metres.exitCode, c.metres ? 0 : 1) << metres.err;
+        const RunResult scaled = RunRender({Fixture(c.file), "--units", "metres", "--scale", "30,2", "--at", "0,0"});
+        EXPECT_EQ(scaled.exitCode, 0) << scaled.err;
+    }
+    // The tile's heights are metres as they stand: the readout at the top-left corner is its
+    // first sample (gdallocationinfo: 415).
+    const RunResult tile = RunRender({Fixture("dem/hgt/N44W072.hgt"), "--units", "metres", "--at", "0,0"});
+    EXPECT_NE(tile.out.find("X: 0  Y: 0  Z: 415.00 m"), std::string::npos) << tile.out;
+}

@@ -3,6 +3,7 @@
 // samples, the no-data counts from the fixtures' README). GDAL reads ASCII grids as 32-bit
 // floats, so their samples are compared as floats; Velmora keeps them as doubles.
 
+#include "readers/BinaryFile.h"
 #include "readers/MapFormat.h"
 
 #include "GridSamples.h"
@@ -123,4 +124,37 @@ TEST(DemFixtures, SrtmTilesStateMetresAndSpacing)
     EXPECT_TRUE(grid->facts().metres);
     EXPECT_NEAR(grid->facts().spacingY, 92.66256686127744, 1e-9);
     EXPECT_NEAR(grid->facts().spacingX, 66.09161743358551, 1e-9);
+}
+
+// The height field of each real file holds every sample its reader hands on (the samples above
+// agree with GDAL), at the type the file stores, with no-data in the same places.
+TEST(DemFixtures, FieldHoldsEverySample)
+{
+    VELMORA_NEED_FIXTURES();
+    for (const Fixture& f : kFixtures) {
+        SCOPED_TRACE(f.file);
+        const std::string path = std::string(VELMORA_FIXTURES_DIR) + "/dem/" + f.file;
+        Workspace ws;
+        std::shared_ptr<BinaryFile> file;
+        LoadMapFile(ws, path, &file);
+        ASSERT_TRUE(file);
+        FieldProgress progress;
+        const HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
+        ASSERT_EQ(field.width(), f.columns);
+        ASSERT_EQ(field.height(), f.rows);
+        const std::vector<double> samples = AllSamples(*OpenGridFile(path));
+        std::size_t mismatches = 0;
+        for (int y = 0; y < f.rows; ++y)
+            for (int x = 0; x < f.columns; ++x) {
+                const double s = samples[std::size_t(y) * std::size_t(f.columns) + std::size_t(x)];
+                const bool same = std::isnan(s) ? field.IsNoData(x, y) : !field.IsNoData(x, y) && field.Value(x, y) == s;
+                mismatches += same ? 0 : 1;
+            }
+        EXPECT_EQ(mismatches, 0u);
+        for (const Probe& p : f.probes) {
+            if (!std::isnan(p.value)) {
+                EXPECT_EQ(float(field.Value(p.x, p.y)), float(p.value)) << p.x << "," << p.y;
+            }
+        }
+    }
 }

@@ -191,3 +191,46 @@ TEST(FieldLoading, ANewOpenCallsTheRunningLoadOff)
     ASSERT_EQ(session.fieldState(), FieldState::Loaded);
     EXPECT_EQ(session.field()->width(), 257);
 }
+
+// An SRTM tile states metres: Metres is there at once, and a user's scale changes nothing. An
+// ASCII grid states none: Terrain Units again. Both show the field's own values, and the water
+// label the height where the water line's level starts in the stretch of lo..hi.
+TEST(Units, ElevationFilesInTheirOwnUnitsAndTheirStatedMetres)
+{
+    const TempDir dir("heights");
+    Bytes tile;
+    for (const int s : {-32768, 100, 200, 300}) {
+        tile.push_back(std::uint8_t(std::uint16_t(s) >> 8));
+        tile.push_back(std::uint8_t(s & 0xFF));
+    }
+    Session session;
+    session.Open(dir.Write("N45E006.hgt", tile));
+    EXPECT_TRUE(session.StatesMetres());
+    session.LoadField();
+    EXPECT_EQ(ShownZ(session, {0, 0}), "no data");
+    EXPECT_EQ(ShownZ(session, {256, 0}), "100.00");
+    session.SetWaterLevel(128); // level 128 starts halfway from 100 to 300
+    EXPECT_EQ(session.WaterLabel(), "200.00");
+    session.SetUserScale(UserMetres(2, 3, 4));
+    session.SetUnits(Units::Metres);
+    EXPECT_EQ(ShownZ(session, {256, 256}), "300.00 m");
+    EXPECT_EQ(session.WaterLabel(), "200.00 m");
+    EXPECT_TRUE(session.Metres()->spacingKnown);
+    EXPECT_NEAR(double(session.Metres()->spacingY), 6371008.8 * 3.14159265358979 / 180, 1e-3);
+
+    session.Open(dir.Write("grid.asc", std::string("ncols 2\nnrows 1\nxllcorner 0\nyllcorner 0\ncellsize 5\n"
+                                                   "0.125 -2.5\n")));
+    EXPECT_FALSE(session.StatesMetres());
+    EXPECT_EQ(session.units(), Units::Terrain);
+    EXPECT_THROW(session.SetUnits(Units::Metres), Error);
+    session.LoadField();
+    EXPECT_EQ(ShownZ(session, {0, 0}), "0.13");
+    EXPECT_EQ(ShownZ(session, {256, 0}), "-2.50");
+    session.SetWaterLevel(0);
+    EXPECT_EQ(session.WaterLabel(), "0.13");
+
+    // A tile whose name gives no latitude: metres for heights, no spacing.
+    session.Open(dir.Write("tile.hgt", tile));
+    ASSERT_TRUE(session.Metres());
+    EXPECT_FALSE(session.Metres()->spacingKnown);
+}
