@@ -31,6 +31,10 @@ constexpr Target kTargets[] = {
     // The chart shown over a 16385² terrain against the window's drag without it.
     {"BM_WindowDragStepChart", "BM_WindowDragStep", 5.0},
     {"BM_LoadTerrain/16385", "BM_PreadNeededRows/16385", 1.2},
+    // The height field after the open against a plain read of the rows it keeps.
+    {"BM_LoadField/ter/8193", "BM_PreadFieldRows/ter/8193", 1.3},
+    {"BM_LoadField/ter/16385", "BM_PreadFieldRows/ter/16385", 1.3},
+    {"BM_LoadField/r16/8193", "BM_PreadFieldRows/r16/8193", 1.3},
     // Every byte of a PNG's image data must be inflated: that is the floor.
     {"BM_LoadPng/8193", "BM_InflateOnly/8193", 1.3},
     {"BM_LoadPng/16385", "BM_InflateOnly/16385", 1.3},
