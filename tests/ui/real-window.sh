@@ -6,7 +6,8 @@
 # 3. `velmora`: the window appears as "Velmora" at 686 wide with a client area below the menu
 #    355 high for the controls and status bar plus 280 for the Profile panel; Ctrl+O shows the
 #    open dialog, a path typed into it and Enter open the file, and
-#    the caption and the map follow.
+#    the caption and the map follow; resized, the window gives the room it gains to the chart;
+#    zoomed in, it shows the map in pixel blocks.
 # Every wait polls for what it waits for, up to a deadline. Screenshots are saved for a person
 # to look at.
 # Usage: real-window.sh VELMORA VELMORA-RENDER GRAB-SCREEN FILE SCREENSHOT.png
@@ -119,8 +120,23 @@ shows_the_map "$win" "$shot"
 step "the map is shown, screenshot in $shot"
 kill -0 "$pid" || fail "the program ended"
 
-# View > Zoom In: the map view shows each pixel as a 2 x 2 block.
+# A larger window: the controls stay where they were and the Profile chart fills the room, so
+# its profile reaches into the columns the window gained.
 menu=$((HEIGHT - client))
+step "resized to 1000 x 740"
+timeout 10 xdotool windowsize --sync "$win" 1000 740 || fail "cannot resize the window"
+shows_the_map "$win" "${shot%.png}-resized.png" 1 "$menu"
+deadline=$((SECONDS + 20))
+eval "$(xdotool getwindowgeometry --shell "$win")"
+((WIDTH == 1000)) || fail "the window is $WIDTH wide after the resize, not 1000"
+panel=$((Y + menu + 336))
+until "$grab" "${shot%.png}-resized.png" --colour aa1e1e $((X + 700)) "$panel" 250 $((Y + HEIGHT - 19 - panel)) \
+    2>"$work/grab.err"; do
+    ((SECONDS < deadline)) || fail "the Profile chart does not fill the resized window: $(cat "$work/grab.err")"
+done
+step "the chart fills the resized window, screenshot in ${shot%.png}-resized.png"
+
+# View > Zoom In: the map view shows each pixel as a 2 x 2 block.
 step "Ctrl+= (zoom in)"
 timeout 10 xdotool windowfocus --sync "$win" || fail "cannot focus the window"
 xdotool key --clearmodifiers ctrl+equal
