@@ -23,8 +23,7 @@ bool ChartIsSvg(const std::string& path)
 
 std::string EncodeChartFor(const Session& session, ChartSize size, const std::string& path)
 {
-    const auto* module = static_cast<const ChartTable*>(
-        LoadOwnModule("velmora-chart.so", kChartTableEntry, "the chart module"));
+    const ChartTable* module = LoadOwnModule<ChartTable>("velmora-chart.so", kChartTableEntry, "the chart module");
     if (module->version != kChartTableVersion)
         throw Error("Cannot load the chart module: velmora-chart.so does not match this program");
     const ChartRequest request{session.trueProfile(), session.TrueWaterHeight(), session.TrueMarkerDistance(),

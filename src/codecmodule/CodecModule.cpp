@@ -14,8 +14,7 @@ namespace {
 
 const CodecTable& LoadModule()
 {
-    const auto* module = static_cast<const CodecTable*>(
-        LoadOwnModule("velmora-qtcodecs.so", kCodecTableEntry, "the image codecs"));
+    const CodecTable* module = LoadOwnModule<CodecTable>("velmora-qtcodecs.so", kCodecTableEntry, "the image codecs");
     if (module->version != kCodecTableVersion)
         throw Error("Cannot load the image codecs: velmora-qtcodecs.so does not match this program");
     return *module;

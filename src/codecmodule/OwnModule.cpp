@@ -1,7 +1,5 @@
 #include "codecmodule/OwnModule.h"
 
-#include "model/Error.h"
-
 #include <dlfcn.h>
 
 #include <filesystem>
@@ -9,7 +7,7 @@
 
 namespace velmora {
 
-const void* LoadOwnModule(const std::string& fileName, const char* entry, const std::string& what)
+void* FindOwnModuleEntry(const std::string& fileName, const char* entry, const std::string& what)
 {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -19,12 +17,10 @@ const void* LoadOwnModule(const std::string& fileName, const char* entry, const 
     void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr)
         throw Error("Cannot load " + what + ": " + ::dlerror());
-    using Entry = const void* (*)();
-    const auto function = reinterpret_cast<Entry>(::dlsym(handle, entry));
-    const void* table = function ? function() : nullptr;
-    if (table == nullptr)
+    void* function = ::dlsym(handle, entry);
+    if (function == nullptr)
         throw Error("Cannot load " + what + ": " + path.string() + " does not match this program");
-    return table;
+    return function;
 }
 
 } // namespace velmora
