@@ -4,6 +4,8 @@
 // timing loop of one reader over one file.
 
 #include "model/Workspace.h"
+#include "readers/BinaryFile.h"
+#include "readers/MapFormat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +13,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +45,19 @@ void TimeLoads(benchmark::State& state, const std::string& path, Load load)
     for (auto _ : state) {
         load(ws, path);
         benchmark::DoNotOptimize(ws.bmpHeight.scanLine(0));
+    }
+}
+
+// The height field of `path` after its open, read again each iteration from the file the open kept.
+inline void TimeFieldLoads(benchmark::State& state, const std::string& path)
+{
+    Workspace ws;
+    std::shared_ptr<BinaryFile> file;
+    LoadMapFile(ws, path, &file);
+    for (auto _ : state) {
+        FieldProgress progress;
+        const HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
+        benchmark::DoNotOptimize(field.Row(0));
     }
 }
 

@@ -135,15 +135,7 @@ BENCHMARK_CAPTURE(BM_ReadEveryRow, tiff_16385, std::string("tiff"))->Unit(benchm
 // The height field after the open, from the file the open kept, at the file's precision.
 void BM_LoadField(benchmark::State& state, const std::string& format)
 {
-    const std::string& path = FileOf(format);
-    Workspace ws;
-    std::shared_ptr<BinaryFile> file;
-    LoadMapFile(ws, path, &file);
-    for (auto _ : state) {
-        FieldProgress progress;
-        const HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
-        benchmark::DoNotOptimize(field.Row(0));
-    }
+    bench::TimeFieldLoads(state, FileOf(format));
 }
 BENCHMARK_CAPTURE(BM_LoadField, hgt_3601, std::string("hgt"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadField, asc_4097, std::string("asc"))->Unit(benchmark::kMillisecond);

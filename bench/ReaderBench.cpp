@@ -133,15 +133,7 @@ const std::string& FieldFile(const std::string& format, int n)
 // (a 16385² terrain keeps every 2nd of every 2nd row).
 void BM_LoadField(benchmark::State& state, const std::string& format)
 {
-    const std::string& path = FieldFile(format, int(state.range(0)));
-    Workspace ws;
-    std::shared_ptr<BinaryFile> file;
-    LoadMapFile(ws, path, &file);
-    for (auto _ : state) {
-        FieldProgress progress;
-        const HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
-        benchmark::DoNotOptimize(field.Row(0));
-    }
+    bench::TimeFieldLoads(state, FieldFile(format, int(state.range(0))));
 }
 BENCHMARK_CAPTURE(BM_LoadField, ter, std::string("ter"))->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadField, r16, std::string("r16"))->Arg(8193)->Unit(benchmark::kMillisecond);

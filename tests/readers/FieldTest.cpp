@@ -6,6 +6,7 @@
 #include "readers/Png.h"
 #include "readers/Terragen.h"
 
+#include "OpenedField.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -64,26 +65,6 @@ std::vector<std::vector<int>> ValuesOf(const HeightField& field)
         for (int x = 0; x < field.width(); ++x)
             rows[std::size_t(y)].push_back(field.Value(x, y));
     return rows;
-}
-
-std::shared_ptr<BinaryFile> Opened(Workspace& ws, const std::string& path)
-{
-    std::shared_ptr<BinaryFile> file;
-    LoadMapFile(ws, path, &file);
-    EXPECT_TRUE(file);
-    return file;
-}
-
-// Opens the file as the open command does and reads its field.
-HeightField FieldOf(const std::string& path, Workspace& ws)
-{
-    const std::shared_ptr<BinaryFile> file = Opened(ws, path);
-    FieldProgress progress;
-    HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
-    EXPECT_EQ(progress.done.load(), std::uint64_t(field.height()));
-    EXPECT_EQ(progress.total.load(), std::uint64_t(field.height()));
-    EXPECT_EQ(field.shape(), ws.Grid);
-    return field;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "readers/MapFormat.h"
 
 #include "GridSamples.h"
+#include "OpenedField.h"
 #include "support/ReaderFixtures.h"
 #include "support/TiffFiles.h"
 
@@ -61,22 +62,6 @@ std::vector<double> FieldSamples(const HeightField& field)
         for (int x = 0; x < field.width(); ++x)
             samples.push_back(field.IsNoData(x, y) ? kNan : field.Value(x, y));
     return samples;
-}
-
-// Opens the file as the open command does and reads its field from the file kept open.
-HeightField FieldOf(const std::string& path, Workspace& ws)
-{
-    std::shared_ptr<BinaryFile> file;
-    LoadMapFile(ws, path, &file);
-    EXPECT_TRUE(file);
-    if (!file)
-        return {};
-    FieldProgress progress;
-    HeightField field = LoadFieldFile(*file, GetMapFormat(path), progress);
-    EXPECT_EQ(progress.done.load(), std::uint64_t(field.height()));
-    EXPECT_EQ(progress.total.load(), std::uint64_t(field.height()));
-    EXPECT_EQ(field.shape(), ws.Grid);
-    return field;
 }
 
 } // namespace
