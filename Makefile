@@ -26,8 +26,8 @@ build: deps
 run: build
 	$(BUILD)/bin/velmora
 
-# A plain `ctest` is a developer's quick run (sweeps take a stride, the build, install, package and
-# real-window checks say "skipped"); VELMORA_FULL_TESTS=1 makes each of the three runs the whole one.
+# A plain `ctest` is a developer's quick run (sweeps take a stride; the configure, layering-probe,
+# install, package and real-window checks say "skipped"); VELMORA_FULL_TESTS=1 makes each run whole.
 TEST_ENV = VELMORA_FULL_TESTS=1 QT_QPA_PLATFORM=offscreen
 test: test-deps build sanitize-build release-build
 	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
