@@ -2,6 +2,7 @@
 
 #include "readers/ColorFnc.h"
 #include "support/Fixtures.h"
+#include "support/FullRun.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -412,6 +413,7 @@ TEST(LoadBitmapFile, UncompressedIndexedPixelsCutShortAreStillRefused)
 // of 32-bit pixels, 16384 x 16384 at 8 bits to 256 MB.
 TEST(LoadBitmapFile, LargePicturesUpToTheSideLimitOpen)
 {
+    VELMORA_FULL_RUN_ONLY("a 108 MB file written and 400 MB decoded");
     TempDir dir;
     {
         // 6000 x 6000, 24 bits, written row by row: the left half pure blue (41), the right half

@@ -1,5 +1,6 @@
 #include "readers/Terragen.h"
 #include "support/Fixtures.h"
+#include "support/FullRun.h"
 
 #include "support/HeightMapFiles.h"
 #include "support/ReaderFixtures.h"
@@ -385,6 +386,7 @@ TEST(LoadTerrainFile, StreamedReadEqualsReadingEverything)
 // first that it does not: the image is the same wherever that happens.
 TEST(LoadTerrainFile, ReadIsTheSameWhateverThePageCacheHolds)
 {
+    VELMORA_FULL_RUN_ONLY("a 32 MiB file written to the disk four times");
     // 4097 x 4097 points, 32 MiB: the page cache may drop only whole folios of up to 2 MiB.
     const Bytes b = StandardTerrain(4097, 4097, Varied);
     const Image expected = ReadEverything(b, kStandardDataOffset, 4097, 4097);

@@ -26,4 +26,17 @@ inline std::size_t SweepStride(std::size_t quick)
     return FullTestRun() ? 1 : quick;
 }
 
+inline const char* FullRunReason()
+{
+    return "; it runs in make test, or with VELMORA_FULL_TESTS=1 or CI set";
+}
+
 } // namespace velmora::test
+
+// The first line of a GoogleTest test that writes and reads hundreds of megabytes: a developer's
+// run reports it skipped with `why`, the whole run runs it.
+#define VELMORA_FULL_RUN_ONLY(why)                                                                 \
+    do {                                                                                           \
+        if (!::velmora::test::FullTestRun())                                                       \
+            GTEST_SKIP() << why << ::velmora::test::FullRunReason();                               \
+    } while (false)
