@@ -5,8 +5,8 @@
 // walk every case only in the whole run; the quick run takes every k-th, which still reaches each
 // kind of case the sweep exists for. tests/support/full-run-only.sh is the same rule for scripts.
 
-#include <cstdlib>
 #include <cstddef>
+#include <cstdlib>
 
 namespace velmora::test {
 
