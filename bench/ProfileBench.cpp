@@ -1,26 +1,28 @@
+#include "model/SampleBytes.h"
 #include "profile/TrueProfileSampling.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace velmora {
 namespace {
 
 // A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, far past the caches,
-// so each bilinear read costs what it costs on a real field without holding half a gigabyte.
+// so each bilinear read costs what it costs on a real field without holding half a gigabyte. Its
+// samples lie in the store a HeightField keeps its own in.
 class RepeatingField final : public FieldView {
 public:
     static constexpr int kSide = 16385;
     static constexpr int kRows = 512;
 
-    RepeatingField() : samples_(std::size_t(kSide) * kRows)
+    RepeatingField() : bytes_(std::size_t(kSide) * kRows * sizeof(std::uint16_t))
     {
+        samples_ = reinterpret_cast<std::uint16_t*>(bytes_.data());
         std::uint32_t x = 12345;
-        for (std::uint16_t& s : samples_) {
+        for (std::size_t i = 0; i < std::size_t(kSide) * kRows; ++i) {
             x = x * 1664525u + 1013904223u;
-            s = std::uint16_t(x >> 16);
+            samples_[i] = std::uint16_t(x >> 16);
         }
     }
     int width() const override { return kSide; }
@@ -34,7 +36,8 @@ public:
     }
 
 private:
-    std::vector<std::uint16_t> samples_;
+    SampleBytes bytes_;
+    std::uint16_t* samples_;
 };
 
 // The full diagonal: 16 385 points, each a bilinear read of the field, through a concrete view
