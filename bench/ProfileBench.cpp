@@ -27,12 +27,12 @@ public:
     }
     int width() const override { return kSide; }
     int height() const override { return kSide; }
-    double Value(int col, int row) const override { return samples_[std::size_t(row % kRows) * kSide + col]; }
+    double Value(int col, int row) const override { return samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]; }
     bool IsNoData(int, int) const override { return false; }
     void Prefetch(int col, int row) const
     {
         if (col >= 0 && col < kSide && row >= 0 && row < kSide)
-            __builtin_prefetch(&samples_[std::size_t(row % kRows) * kSide + col]);
+            __builtin_prefetch(&samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]);
     }
 
 private:
@@ -41,8 +41,24 @@ private:
 };
 
 // The full diagonal: 16 385 points, each a bilinear read of the field, through a concrete view
-// as the window and the renderer read theirs.
+// as the window and the renderer read theirs, into the profile's memory of the step before, as a
+// drag resamples at every step.
 void BM_TrueProfile(benchmark::State& state)
+{
+    const RepeatingField field;
+    TrueProfile profile;
+    for (auto _ : state) {
+        sampling::SampleInto(field, {0, 0}, {256, 256}, profile);
+        benchmark::DoNotOptimize(profile.points.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * RepeatingField::kSide);
+}
+BENCHMARK(BM_TrueProfile);
+
+// The same into a new profile each time, as the renderer samples its one line: the points' fresh
+// memory is part of the cost.
+void BM_TrueProfileFresh(benchmark::State& state)
 {
     const RepeatingField field;
     for (auto _ : state) {
@@ -52,7 +68,7 @@ void BM_TrueProfile(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * RepeatingField::kSide);
 }
-BENCHMARK(BM_TrueProfile);
+BENCHMARK(BM_TrueProfileFresh);
 
 } // namespace
 } // namespace velmora
