@@ -26,10 +26,13 @@ build: deps
 run: build
 	$(BUILD)/bin/velmora
 
+# A plain `ctest` is a developer's quick run (sweeps take a stride, the build, install, package and
+# real-window checks say "skipped"); VELMORA_FULL_TESTS=1 makes each of the three runs the whole one.
+TEST_ENV = VELMORA_FULL_TESTS=1 QT_QPA_PLATFORM=offscreen
 test: test-deps build sanitize-build release-build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	cd $(SAN_BUILD) && $(SAN_ENV) QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	cd $(RELEASE_BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(SAN_BUILD) && $(SAN_ENV) $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(RELEASE_BUILD) && $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
 
 # The build a distribution makes: gcc, Release, Debian's default flags (hardening, optimiser
 # settings), installed under /usr. Warnings only the optimiser sees show here; its tests include

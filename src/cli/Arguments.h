@@ -68,18 +68,9 @@ public:
 constexpr int kReadoutLimit = 1000000;
 
 // The checked command line (without the program name). -h/--help or --version anywhere asks
-// for that text, the first of them deciding; --thumbnail asks for a thumbnail (Thumbnail.h). A valued option takes its value as the next
-// argument or after '=' ("--water=120"). Throws UsageError for an unknown option, a missing,
+// for that text, the first of them deciding; --thumbnail asks for a thumbnail (Thumbnail.h).
+// A valued option takes its value as the next argument or after '=' ("--water=120"). Throws UsageError for an unknown option, a missing,
 // unexpected or malformed value or a value out of range.
 Command ParseArguments(const std::vector<std::string>& args);
-
-// "usage: velmora-render FILE [--water W] ...", on one line.
-std::string UsageLine();
-
-// The --help text: the usage line and one paragraph per option.
-std::string HelpText();
-
-// The --version text: "velmora-render <version>".
-std::string VersionText();
 
 } // namespace velmora

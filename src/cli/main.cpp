@@ -1,6 +1,7 @@
 // velmora-render: the open command replayed without a window, writing what the window would show.
 
 #include "Arguments.h"
+#include "HelpText.h"
 #include "ChartOutput.h"
 #include "Output.h"
 #include "Render.h"

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+Error::~Error() = default;
+
 std::string MessageOf(const std::exception& failure)
 {
     if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)

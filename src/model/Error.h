@@ -9,6 +9,9 @@ namespace velmora {
 class Error : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    // Out of line, so its virtual table and type descriptor live in Error.cpp alone: the chart
+    // module uses the program's instead of holding copies of its own.
+    ~Error() override;
 };
 
 // What the user is told of a failure that ended a handler or a run: the text an Error carries,

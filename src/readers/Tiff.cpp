@@ -2,13 +2,13 @@
 
 #include "BinaryFile.h"
 #include "ElevationMap.h"
+#include "TiffClient.h"
 #include "model/Error.h"
 
 #include <tiffio.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -18,82 +18,8 @@ namespace velmora {
 namespace {
 
 constexpr ttag_t kGdalNoDataTag = 42113;
-// No single allocation of libtiff's or ours beyond this: a forged header cannot ask for gigabytes.
-constexpr tmsize_t kLargestBuffer = tmsize_t(256) << 20;
 
 enum class Kind { U8, U16, I16, I32, F32 };
-
-// What libtiff reports, kept for the Error that follows instead of going to the terminal.
-struct Complaints {
-    std::string first;
-};
-
-int KeepError(TIFF*, void* user, const char*, const char* format, va_list args)
-{
-    auto* complaints = static_cast<Complaints*>(user);
-    if (complaints->first.empty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, args);
-        complaints->first = text;
-    }
-    return 1; // handled: nothing more is said
-}
-
-int IgnoreWarning(TIFF*, void*, const char*, const char*, va_list)
-{
-    return 1;
-}
-
-// libtiff reads through the BinaryFile, which refuses directories, devices and pipes.
-struct Handle {
-    BinaryFile* file;
-    std::uint64_t pos = 0;
-};
-
-tmsize_t ReadProc(thandle_t h, void* buffer, tmsize_t size)
-{
-    auto* handle = static_cast<Handle*>(h);
-    const std::size_t got = handle->file->ReadAt(handle->pos, buffer, std::size_t(size));
-    handle->pos += got;
-    return tmsize_t(got);
-}
-
-tmsize_t WriteProc(thandle_t, void*, tmsize_t)
-{
-    return -1;
-}
-
-toff_t SeekProc(thandle_t h, toff_t offset, int whence)
-{
-    auto* handle = static_cast<Handle*>(h);
-    const std::uint64_t base = whence == SEEK_CUR ? handle->pos : whence == SEEK_END ? handle->file->size() : 0;
-    handle->pos = base + offset;
-    return handle->pos;
-}
-
-int CloseProc(thandle_t)
-{
-    return 0;
-}
-
-toff_t SizeProc(thandle_t h)
-{
-    return static_cast<Handle*>(h)->file->size();
-}
-
-int MapProc(thandle_t, void**, toff_t*)
-{
-    return 0;
-}
-
-void UnmapProc(thandle_t, void*, toff_t) {}
-
-struct TiffCloser {
-    void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-struct OptionsFreer {
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
-};
 
 std::string PhotometricName(std::uint16_t photometric)
 {
@@ -164,28 +90,22 @@ SampleType FieldTypeOf(Kind kind)
 
 class TiffGrid : public GridReader {
 public:
-    explicit TiffGrid(std::shared_ptr<BinaryFile> file) : kept_(std::move(file)), file_(*kept_), handle_{&file_}
+    explicit TiffGrid(std::shared_ptr<BinaryFile> file) : kept_(std::move(file)), file_(*kept_), tiff_(file_)
     {
         const std::string& path = file_.path();
-        const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), KeepError, &complaints_);
-        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), IgnoreWarning, nullptr);
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kLargestBuffer);
-        tif_.reset(TIFFClientOpenExt(path.c_str(), "rm", &handle_, ReadProc, WriteProc, SeekProc, CloseProc,
-                                     SizeProc, MapProc, UnmapProc, options.get()));
-        if (!tif_)
+        if (!tiff_.get())
             throw Failed("is not a TIFF image it can read");
 
         std::uint32_t width = 0, height = 0;
         std::uint16_t samples = 1, bits = 1, format = SAMPLEFORMAT_UINT, planar = PLANARCONFIG_CONTIG;
         std::uint16_t photometric = PHOTOMETRIC_MINISBLACK;
-        TIFFGetField(tif_.get(), TIFFTAG_IMAGEWIDTH, &width);
-        TIFFGetField(tif_.get(), TIFFTAG_IMAGELENGTH, &height);
-        TIFFGetFieldDefaulted(tif_.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-        TIFFGetFieldDefaulted(tif_.get(), TIFFTAG_BITSPERSAMPLE, &bits);
-        TIFFGetFieldDefaulted(tif_.get(), TIFFTAG_SAMPLEFORMAT, &format);
-        TIFFGetFieldDefaulted(tif_.get(), TIFFTAG_PLANARCONFIG, &planar);
-        TIFFGetField(tif_.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFGetField(tiff_.get(), TIFFTAG_IMAGEWIDTH, &width);
+        TIFFGetField(tiff_.get(), TIFFTAG_IMAGELENGTH, &height);
+        TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+        TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+        TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_SAMPLEFORMAT, &format);
+        TIFFGetFieldDefaulted(tiff_.get(), TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetField(tiff_.get(), TIFFTAG_PHOTOMETRIC, &photometric);
 
         if (samples != 1)
             throw Refused("holds " + std::to_string(samples) + " samples per pixel"
@@ -206,7 +126,7 @@ public:
         facts_.scale = kind_ == Kind::U8 || kind_ == Kind::U16 ? SampleScale::Codes : SampleScale::Heights;
         facts_.maxval = kind_ == Kind::U8 ? 255 : kind_ == Kind::U16 ? 65535 : 0;
         facts_.fieldType = FieldTypeOf(kind_);
-        facts_.header.emplace_back("layout", TIFFIsTiled(tif_.get()) ? "tiles" : "strips");
+        facts_.header.emplace_back("layout", TIFFIsTiled(tiff_.get()) ? "tiles" : "strips");
         ReadNoData();
     }
 
@@ -214,7 +134,7 @@ public:
 
     void Read(std::span<const int> rows, const RowSink& take) override
     {
-        TIFF* tif = tif_.get();
+        TIFF* tif = tiff_.get();
         const std::size_t sampleBytes = kind_ == Kind::U8 ? 1 : kind_ == Kind::U16 || kind_ == Kind::I16 ? 2 : 4;
         const std::size_t rowBytes = std::size_t(facts_.columns) * sampleBytes;
         std::vector<double> samples(std::size_t(facts_.columns));
@@ -252,9 +172,9 @@ public:
         TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileHeight);
         const tmsize_t tileBytes = TIFFTileSize(tif);
         const std::uint64_t bandBytes = std::uint64_t(rowBytes) * tileHeight;
-        if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || tileBytes > kLargestBuffer
+        if (tileWidth == 0 || tileHeight == 0 || tileBytes <= 0 || tileBytes > kLargestTiffBuffer
             || std::uint64_t(tileBytes) < std::uint64_t(tileWidth) * tileHeight * sampleBytes
-            || bandBytes > std::uint64_t(kLargestBuffer))
+            || bandBytes > std::uint64_t(kLargestTiffBuffer))
             throw Failed("has tiles it cannot read");
         // One row of tiles at a time: memory for the image's width times one tile's height.
         std::vector<std::uint8_t> tile(static_cast<std::size_t>(tileBytes));
@@ -283,7 +203,7 @@ private:
     // libtiff's own reason when it gave one.
     Error Failed(const std::string& why) const
     {
-        return Refused(why + (complaints_.first.empty() ? "" : ": " + complaints_.first));
+        return Refused(why + (tiff_.complaint().empty() ? "" : ": " + tiff_.complaint()));
     }
 
     void ReadNoData()
@@ -291,7 +211,7 @@ private:
         std::uint32_t count = 0;
         const char* text = nullptr;
         // An unknown tag to libtiff: it keeps it as a counted string.
-        if (TIFFGetField(tif_.get(), kGdalNoDataTag, &count, &text) != 1 || !text || count == 0)
+        if (TIFFGetField(tiff_.get(), kGdalNoDataTag, &count, &text) != 1 || !text || count == 0)
             return;
         const std::string value(text, strnlen(text, count));
         char* end = nullptr;
@@ -350,9 +270,7 @@ private:
 
     std::shared_ptr<BinaryFile> kept_;
     BinaryFile& file_;
-    Handle handle_;
-    Complaints complaints_;
-    std::unique_ptr<TIFF, TiffCloser> tif_;
+    TiffClient tiff_;
     Kind kind_ = Kind::U8;
     std::optional<double> noData_;
 };

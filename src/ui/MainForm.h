@@ -134,8 +134,9 @@ private:
     void ShowOpenBusy(bool busy);
     void ShowOpened(const QString& path);
     // While the height field loads, its progress in the status bar once it has taken half a
-    // second; once it is there, the texts that wait for it.
+    // second; once it is there, the texts that wait for it; when it failed, why.
     void ShowFieldLoad();
+    void ShowFieldError();
     void WireUnits();
 
     // Mirroring the session onto the widgets.
@@ -209,6 +210,7 @@ private:
     QAction* itmTerUnits = nullptr;
     TerrainInfoDialog* dlgInfo = nullptr; // made when first asked for
     QProgressBar* pgbField = nullptr;    // in the status bar while the field loads, after 0.5 s
+    QLabel* lblFieldError = nullptr;     // in the status bar while the field load stands failed
     std::optional<Point> readoutAt_;     // where the status bar's readout was last taken
     QTimer* tmrWaterDelay = nullptr;
     QMenu* mnuGraph = nullptr; // the graph area's context menu

@@ -321,6 +321,11 @@ void TfrmMain::CreateStatusBar()
     pgbField->setFixedWidth(240);
     pgbField->hide();
     sbrMain->addPermanentWidget(pgbField);
+    // Why the heights could not be read (Terrain Info says it too); the map stays as it is.
+    lblFieldError = new QLabel(sbrMain);
+    lblFieldError->setObjectName("lblFieldError");
+    lblFieldError->hide();
+    sbrMain->addPermanentWidget(lblFieldError);
     escCancelOpen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escCancelOpen->setEnabled(false);
     openWorker_ = new OpenWorker(this);

@@ -21,6 +21,10 @@ namespace {
 // A field load that ends sooner shows no progress at all.
 constexpr auto kProgressAfter = std::chrono::milliseconds(500);
 
+// A failure's message in the status bar is elided in the middle to this many pixels (it names the
+// file at its start and the reason at its end), so it leaves the window its width.
+constexpr int kFieldErrorWidth = 400;
+
 } // namespace
 
 std::string ProfileCsvInUnits(const Session& session)
@@ -51,10 +55,25 @@ void TfrmMain::ShowFieldLoad()
     if (session_.fieldState() == FieldState::Loading) {
         pgbField->setValue(int(session_.FieldFraction() * 100));
         pgbField->setVisible(session_.FieldElapsed() >= kProgressAfter);
+        lblFieldError->hide();
         return;
     }
     pgbField->hide();
+    ShowFieldError();
     ShowUnits();
+}
+
+void TfrmMain::ShowFieldError()
+{
+    if (session_.fieldState() != FieldState::Failed) {
+        lblFieldError->hide();
+        return;
+    }
+    const QString message = QString::fromStdString(ShownMessage(session_.fieldError()));
+    lblFieldError->setText(lblFieldError->fontMetrics().elidedText(message, Qt::ElideMiddle, kFieldErrorWidth));
+    lblFieldError->setToolTip(message);
+    lblFieldError->setAccessibleName(message);
+    lblFieldError->show();
 }
 
 void TfrmMain::itmMetreClick()

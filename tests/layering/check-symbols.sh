@@ -1,6 +1,8 @@
 #!/bin/sh
-# No function or object of ours is defined both in the codec module and in a program that loads
-# it: the module holds only Qt's codecs over plain buffers, the programs everything else.
+# No function or object of ours is defined both in one of our modules and in a program that loads
+# it: the codec module holds only Qt's codecs over plain buffers, the chart module only the
+# painting, the programs everything else. What a module leaves undefined of ours, each program
+# exports to it, so the module's load (RTLD_NOW) finds every symbol it needs.
 # usage: check-symbols.sh MODULE PROGRAM...
 set -eu
 module=$1
@@ -14,10 +16,19 @@ ours() {
         grep 'velmora::' | grep -v '^typeinfo \(name \)\?for ' | sort -u
 }
 
+# The dynamic symbols of ours a binary needs from elsewhere, or offers to others (mangled).
+needed() {
+    nm -D --undefined-only "$1" | awk '{ print $NF }' | grep 'velmora' | sed 's/@.*//' | sort -u || true
+}
+offered() {
+    nm -D --defined-only "$1" | awk '{ print $NF }' | grep 'velmora' | sed 's/@.*//' | sort -u || true
+}
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 ours "$module" > "$tmp/module"
 [ -s "$tmp/module" ] || { echo "no symbols of ours found in $module"; exit 1; }
+needed "$module" > "$tmp/needed"
 status=0
 for program in "$@"; do
     ours "$program" > "$tmp/program"
@@ -25,6 +36,12 @@ for program in "$@"; do
     if comm -12 "$tmp/module" "$tmp/program" > "$tmp/both" && [ -s "$tmp/both" ]; then
         echo "defined both in $module and in $program:"
         cat "$tmp/both"
+        status=1
+    fi
+    offered "$program" > "$tmp/offered"
+    if comm -23 "$tmp/needed" "$tmp/offered" > "$tmp/missing" && [ -s "$tmp/missing" ]; then
+        echo "needed by $module but not exported by $program:"
+        c++filt < "$tmp/missing"
         status=1
     fi
 done

@@ -1,4 +1,5 @@
 #include "model/LineDDA.h"
+#include "support/FullRun.h"
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,19 @@ TEST(LineDDA, CountIsTheLongerAxis)
 }
 
 // The stepping must give exactly the points of the direct formula
-// from + floor((2·k·d + n) / 2n) for every line up to 300 pixels along either axis.
+// from + floor((2·k·d + n) / 2n) for every line up to 300 pixels along either axis (a developer's
+// run: every line up to 64, and beyond that every line whose sides are multiples of 5).
 TEST(LineDDA, EveryShortLineMatchesTheDirectFormula)
 {
+    const int stride = int(test::SweepStride(5));
+    const auto swept = [&](int dx, int dy) {
+        return std::max(std::abs(dx), std::abs(dy)) <= 64 || (dx % stride == 0 && dy % stride == 0);
+    };
     for (const Point from : {Point{0, 0}, Point{-77, 300}}) {
         for (int dy = -300; dy <= 300; ++dy) {
             for (int dx = -300; dx <= 300; ++dx) {
+                if (!swept(dx, dy))
+                    continue;
                 const Point to{from.x + dx, from.y + dy};
                 const long long n = std::max(std::abs(dx), std::abs(dy));
                 long long k = 0;

@@ -2,6 +2,7 @@
 // message or opened, and the same way each time it is tried: a cut file never crashes a reader,
 // never hangs it, and nothing a reader shows depends on memory it did not fill.
 #include "readers/MapFormat.h"
+#include "support/FullRun.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,12 @@ void SweepPrefixes(const std::string& fixture, const std::string& name)
     // both, and then both must show the same.
     Workspace first, second;
     int opened = 0;
+    // The whole run tries every prefix; a developer's tries every cut within the first and the
+    // last KiB (headers, palettes, trailers) and every 61st between, which still cuts every row.
+    const std::size_t stride = SweepStride(61);
     for (std::size_t size = whole.size() + 1; size-- > 0;) {
+        if (size >= 1024 && whole.size() - size >= 1024 && (whole.size() - size) % stride != 0)
+            continue;
         ASSERT_EQ(::ftruncate(fd, off_t(size)), 0);
         const std::optional<std::string> once = Refusal(first, path);
         const std::optional<std::string> again = Refusal(second, path);

@@ -1,4 +1,5 @@
 #include "shading/Water.h"
+#include "support/FullRun.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +185,16 @@ TEST(Water, ZeroThresholdScaledFloodsOnlyLevelZero)
 // The top 256 rows meet every pair of height (x) and shade (y), the 255 below are random, so
 // land and water mix at every lane position; blue, green and spare bytes are random throughout.
 // The pixel count, 257 × 511, is no multiple of 16 or 8, so every path ends with a short step.
+// Every threshold in the whole run; a developer's run takes every 7th and the edges where a
+// byte comparison turns over (none, all, the sign bit of a signed lane).
+namespace {
+bool ThresholdSwept(int T)
+{
+    const int stride = int(test::SweepStride(7));
+    return (T + 1) % stride == 0 || T <= 0 || T == 127 || T == 128 || T >= 254;
+}
+} // namespace
+
 TEST(Water, EveryPathMatchesThePlainRuleForEveryThreshold)
 {
     constexpr int w = 257;
@@ -208,6 +219,8 @@ TEST(Water, EveryPathMatchesThePlainRuleForEveryThreshold)
 
     for (bool scaled : {false, true}) {
         for (int T = -1; T <= 255; ++T) {
+            if (!ThresholdSwept(T))
+                continue;
             SCOPED_TRACE(testing::Message() << (scaled ? "scaled" : "plain") << ", T " << T);
             std::array<int, 256> brightness{};
             for (int level = 0; level < 256; ++level)

@@ -180,8 +180,8 @@ private slots:
         QVERIFY(!w->item("itmMetre")->isEnabled());
     }
 
-    // A large field loads in the background: progress shows after half a second, a drag on the
-    // map works meanwhile, and the next open calls the load off.
+    // A large field loads in the background: a drag on the map works meanwhile, and the next open
+    // calls the load off. (SlowOpenTest holds a field load's reads to pin when its progress shows.)
     void fieldLoadsInTheBackgroundAndTheNextOpenCallsItOff()
     {
         VELMORA_QT_NEED_FIXTURE(kTerrain257);

@@ -5,6 +5,7 @@
 // seed and the action; VELMORA_RANDOM_SEED and VELMORA_RANDOM_ACTIONS replay it, and
 // VELMORA_RANDOM_TRACE=1 lists every action on the way.
 #include "WindowHarness.h"
+#include "support/FullRun.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,10 +31,10 @@ std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback)
     return ok ? value : fallback;
 }
 
-// A developer's run stays short; CI (which sets CI) takes the long walk.
+// A developer's run stays short; the whole run (make test, CI) takes the long walk.
 std::uint64_t DefaultActions()
 {
-    return qEnvironmentVariableIsSet("CI") ? 20000 : 2000;
+    return FullTestRun() ? 20000 : 2000;
 }
 
 QString ButtonName(Qt::MouseButton button)
