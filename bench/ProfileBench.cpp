@@ -1,45 +1,64 @@
+#include "model/SampleBytes.h"
 #include "profile/TrueProfileSampling.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace velmora {
 namespace {
 
 // A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, far past the caches,
-// so each bilinear read costs what it costs on a real field without holding half a gigabyte.
+// so each bilinear read costs what it costs on a real field without holding half a gigabyte. Its
+// samples lie in the store a HeightField keeps its own in.
 class RepeatingField final : public FieldView {
 public:
     static constexpr int kSide = 16385;
     static constexpr int kRows = 512;
 
-    RepeatingField() : samples_(std::size_t(kSide) * kRows)
+    RepeatingField() : bytes_(std::size_t(kSide) * kRows * sizeof(std::uint16_t))
     {
+        samples_ = reinterpret_cast<std::uint16_t*>(bytes_.data());
         std::uint32_t x = 12345;
-        for (std::uint16_t& s : samples_) {
+        for (std::size_t i = 0; i < std::size_t(kSide) * kRows; ++i) {
             x = x * 1664525u + 1013904223u;
-            s = std::uint16_t(x >> 16);
+            samples_[i] = std::uint16_t(x >> 16);
         }
     }
     int width() const override { return kSide; }
     int height() const override { return kSide; }
-    double Value(int col, int row) const override { return samples_[std::size_t(row % kRows) * kSide + col]; }
+    double Value(int col, int row) const override { return samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]; }
     bool IsNoData(int, int) const override { return false; }
     void Prefetch(int col, int row) const
     {
         if (col >= 0 && col < kSide && row >= 0 && row < kSide)
-            __builtin_prefetch(&samples_[std::size_t(row % kRows) * kSide + col]);
+            __builtin_prefetch(&samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]);
     }
 
 private:
-    std::vector<std::uint16_t> samples_;
+    SampleBytes bytes_;
+    std::uint16_t* samples_;
 };
 
 // The full diagonal: 16 385 points, each a bilinear read of the field, through a concrete view
-// as the window and the renderer read theirs.
+// as the window and the renderer read theirs, into the profile's memory of the step before, as a
+// drag resamples at every step.
 void BM_TrueProfile(benchmark::State& state)
+{
+    const RepeatingField field;
+    TrueProfile profile;
+    for (auto _ : state) {
+        sampling::SampleInto(field, {0, 0}, {256, 256}, profile);
+        benchmark::DoNotOptimize(profile.points.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * RepeatingField::kSide);
+}
+BENCHMARK(BM_TrueProfile);
+
+// The same into a new profile each time, as the renderer samples its one line: the points' fresh
+// memory is part of the cost.
+void BM_TrueProfileFresh(benchmark::State& state)
 {
     const RepeatingField field;
     for (auto _ : state) {
@@ -49,7 +68,7 @@ void BM_TrueProfile(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * RepeatingField::kSide);
 }
-BENCHMARK(BM_TrueProfile);
+BENCHMARK(BM_TrueProfileFresh);
 
 } // namespace
 } // namespace velmora

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <new>
-
-#include <sys/mman.h>
 
 namespace velmora {
 
@@ -73,39 +69,10 @@ int KeptIndex(int fileIndex, int step)
     return int(FloorDiv(2LL * fileIndex + step, 2LL * step));
 }
 
-namespace {
-
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
-// Uninitialised bytes; a large block on huge pages, where the kernel allows them, since a field
-// is written once from end to end and its first touch of each small page costs more than the read.
-std::uint8_t* AllocateSamples(std::size_t n)
-{
-    void* bytes = nullptr;
-    if (n >= kHugePage) {
-        const std::size_t whole = (n + kHugePage - 1) / kHugePage * kHugePage;
-        bytes = std::aligned_alloc(kHugePage, whole);
-        if (bytes)
-            ::madvise(bytes, whole, MADV_HUGEPAGE); // only a hint: nothing fails without it
-    } else {
-        bytes = std::malloc(std::max<std::size_t>(n, 1));
-    }
-    if (!bytes)
-        throw std::bad_alloc();
-    return static_cast<std::uint8_t*>(bytes);
-}
-
-} // namespace
-
-void HeightField::FreeBytes::operator()(std::uint8_t* bytes) const noexcept
-{
-    std::free(bytes);
-}
-
 HeightField::HeightField(const FieldShape& shape)
     : shape_(shape), width_(shape.keptColumns()), height_(shape.keptRows()), step_(shape.step()),
       // Every byte is written by the reader: zeroing 256 MiB first would cost a third of the read.
-      bytes_(AllocateSamples(std::size_t(width_) * std::size_t(height_) * std::size_t(BytesPerSample(shape.type))))
+      bytes_(std::size_t(width_) * std::size_t(height_) * std::size_t(BytesPerSample(shape.type)))
 {
 }
 

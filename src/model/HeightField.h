@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Point.h"
+#include "SampleBytes.h"
 
 #include <atomic>
 #include <cstdint>
@@ -109,8 +110,8 @@ public:
     int step() const { return step_; }     // k: the field keeps every k-th sample
 
     // The bytes of kept row y, BytesPerSample each, in this machine's byte order.
-    std::uint8_t* Row(int y) { return bytes_.get() + std::size_t(y) * rowBytes(); }
-    const std::uint8_t* Row(int y) const { return bytes_.get() + std::size_t(y) * rowBytes(); }
+    std::uint8_t* Row(int y) { return bytes_.data() + std::size_t(y) * rowBytes(); }
+    const std::uint8_t* Row(int y) const { return bytes_.data() + std::size_t(y) * rowBytes(); }
     std::size_t rowBytes() const { return std::size_t(width_) * std::size_t(BytesPerSample(shape_.type)); }
 
     // The sample value at kept position (x, y), exactly (a double holds every type's values);
@@ -158,10 +159,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int step_ = 1;
-    struct FreeBytes {
-        void operator()(std::uint8_t* bytes) const noexcept;
-    };
-    std::unique_ptr<std::uint8_t[], FreeBytes> bytes_;
+    SampleBytes bytes_;
     std::vector<bool> noData_; // empty while every sample is valid
 };
 

@@ -76,6 +76,32 @@ std::optional<double> Bilinear(const Field& field, double u, double v)
     return BilinearInto(field, u, v, height) ? std::optional<double>(height) : std::nullopt;
 }
 
+// The height at a point whose `along` coordinate is a whole sample position: BilinearInto's sum
+// over the one or two samples of the cross axis that carry weight (the along axis' neighbour has
+// weight 0), without the general case's clamps and tests. False at a gap.
+template <class Field>
+bool AlongWholeInto(const Field& field, bool alongU, double along, double across, double& height)
+{
+    const int nAlong = alongU ? field.width() : field.height();
+    const int nAcross = alongU ? field.height() : field.width();
+    if (along < 0 || along > double(nAlong - 1) || !Inside(across, nAcross))
+        return false;
+    const int a = int(along);
+    const AxisCell c = CellOf(across, nAcross);
+    const auto read = [&](int at, double weight, double& sum) {
+        const int col = alongU ? a : at, row = alongU ? at : a;
+        if (field.IsNoData(col, row))
+            return false;
+        sum += weight * field.Value(col, row);
+        return true;
+    };
+    double sum = 0;
+    if (!read(c.index, 1 - c.fraction, sum) || (c.fraction != 0 && !read(c.index + 1, c.fraction, sum)))
+        return false;
+    height = sum;
+    return true;
+}
+
 // The profile into `profile`, whose points' memory is reused: a drag resamples at every step.
 template <class Field>
 void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile)
@@ -95,52 +121,59 @@ void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile
     const double sx = profile.step * (spacing ? spacing->x : 1.0);
     const double sy = profile.step * (spacing ? spacing->y : 1.0);
 
-    // First every position and distance, then every height: the reads of the second pass do not
-    // wait on each other, so a long line's cache misses overlap.
     std::vector<ProfilePoint>& points = profile.points;
+    const auto placeEnd = [&](double distance, double u, double v) {
+        ProfilePoint p{distance, u, v, 0, false};
+        p.gap = !BilinearInto(field, u, v, p.height);
+        points.push_back(p);
+    };
+    if (du == 0 && dv == 0) {
+        points.reserve(1);
+        placeEnd(0, au, av);
+        return;
+    }
     // Every point lies on the line, so its distance is its share of the line's length along the
     // longer axis: one multiplication a point instead of a square root.
     const double length = std::sqrt(du * sx * du * sx + dv * sy * dv * sy);
-    // Appended into reserved room: a resize would first clear every point.
-    auto place = [&](double distance, double u, double v) { points.push_back({distance, u, v, 0, false}); };
-    if (du == 0 && dv == 0) {
-        points.reserve(1);
-        place(0, au, av);
-    } else {
-        // The whole positions of the longer axis strictly between the ends; that axis takes the
-        // whole value exactly, so a point on a sample reads the sample itself.
-        const bool alongU = std::abs(du) >= std::abs(dv);
-        const double from = alongU ? au : av, to = alongU ? bu : bv;
-        const double direction = to > from ? 1 : -1;
-        const double first = direction > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
-        const double last = direction > 0 ? std::ceil(to) - 1 : std::floor(to) + 1;
-        const std::size_t between = std::size_t(std::max(0.0, (last - first) * direction + 1));
-        const double cross = alongU ? dv : du, crossFrom = alongU ? av : au;
-        const double slope = cross / (to - from);
-        const double perWhole = length / std::abs(to - from);
-        points.reserve(between + 2);
-        place(0, au, av);
-        for (std::size_t i = 0; i < between; ++i) {
-            const double whole = first + double(i) * direction;
-            const double across = cross == 0 ? crossFrom : crossFrom + (whole - from) * slope;
-            const double distance = std::abs(whole - from) * perWhole;
-            if (alongU)
-                place(distance, whole, across);
-            else
-                place(distance, across, whole);
-        }
-        place(length, bu, bv);
-    }
+    // The whole positions of the longer axis strictly between the ends; that axis takes the
+    // whole value exactly, so a point on a sample reads the sample itself.
+    const bool alongU = std::abs(du) >= std::abs(dv);
+    const double from = alongU ? au : av, to = alongU ? bu : bv;
+    const double direction = to > from ? 1 : -1;
+    const double first = direction > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
+    const double last = direction > 0 ? std::ceil(to) - 1 : std::floor(to) + 1;
+    const std::size_t between = std::size_t(std::max(0.0, (last - first) * direction + 1));
+    const double cross = alongU ? dv : du, crossFrom = alongU ? av : au;
+    const double slope = cross / (to - from);
+    const double perWhole = length / std::abs(to - from);
+    const auto acrossAt = [&](double whole) { return cross == 0 ? crossFrom : crossFrom + (whole - from) * slope; };
 
+    points.reserve(between + 2);
+    placeEnd(0, au, av);
+    // A long line reads a new row or column at every point: the samples a few points ahead are
+    // asked for early, so their cache misses overlap.
     constexpr std::size_t kAhead = 16;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    const int nAlong = alongU ? w : h, nAcross = alongU ? h : w;
+    // Written in place: an append per point costs more than clearing them all first.
+    points.resize(between + 1);
+    ProfilePoint* const at = points.data() + 1;
+    for (std::size_t i = 0; i < between; ++i) {
         if constexpr (requires { field.Prefetch(0, 0); }) {
-            if (i + kAhead < points.size())
-                field.Prefetch(int(points[i + kAhead].u), int(points[i + kAhead].v));
+            const double ahead = first + double(i + kAhead) * direction, aheadAcross = acrossAt(ahead);
+            if (i + kAhead < between && Inside(ahead, nAlong) && Inside(aheadAcross, nAcross)) {
+                if (alongU)
+                    field.Prefetch(int(ahead), int(aheadAcross));
+                else
+                    field.Prefetch(int(aheadAcross), int(ahead));
+            }
         }
-        ProfilePoint& p = points[i];
-        p.gap = !BilinearInto(field, p.u, p.v, p.height);
+        const double whole = first + double(i) * direction;
+        const double across = acrossAt(whole);
+        ProfilePoint& p = at[i];
+        p = {std::abs(whole - from) * perWhole, alongU ? whole : across, alongU ? across : whole, 0, false};
+        p.gap = !AlongWholeInto(field, alongU, whole, across, p.height);
     }
+    placeEnd(length, bu, bv);
 }
 
 template <class Field>

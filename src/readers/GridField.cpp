@@ -22,6 +22,42 @@ void ToNativeOrder(std::uint8_t* bytes, std::size_t count, int bytesPerSample)
     (void)bytes, (void)count, (void)bytesPerSample;
 }
 
+// Every step-th of `count` samples of T from `in` into `out`. A copy per sample of a size known
+// only at run time would be a call to memcpy for each of millions of samples.
+template <class T>
+void TakeEvery(const std::uint8_t* in, std::uint8_t* out, int count, int step)
+{
+    int x = 0;
+    if (step == 2) {
+        // Blocks of a fixed size, which the compiler turns into a few vector shuffles each.
+        constexpr int kBlock = 8;
+        for (; x + kBlock <= count; x += kBlock, in += 2 * kBlock * sizeof(T), out += kBlock * sizeof(T)) {
+            T pairs[2 * kBlock], kept[kBlock];
+            std::memcpy(pairs, in, sizeof pairs);
+            for (int j = 0; j < kBlock; ++j)
+                kept[j] = pairs[2 * j];
+            std::memcpy(out, kept, sizeof kept);
+        }
+    }
+    const std::size_t stride = std::size_t(step) * sizeof(T);
+    for (; x < count; ++x, in += stride, out += sizeof(T))
+        std::memcpy(out, in, sizeof(T));
+}
+
+void TakeEvery(const std::uint8_t* in, std::uint8_t* out, int count, int step, int bytesPerSample)
+{
+    switch (bytesPerSample) {
+    case 1:
+        return TakeEvery<std::uint8_t>(in, out, count, step);
+    case 2:
+        return TakeEvery<std::uint16_t>(in, out, count, step);
+    case 4:
+        return TakeEvery<std::uint32_t>(in, out, count, step);
+    default:
+        return TakeEvery<std::uint64_t>(in, out, count, step);
+    }
+}
+
 } // namespace
 
 HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const FieldShape& shape, bool bottomFirst,
@@ -47,10 +83,7 @@ HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const Fiel
         } else {
             if (file.ReadAt(offset, row.data(), fileRowBytes) != fileRowBytes)
                 throw Error(truncated);
-            const std::size_t stride = std::size_t(k) * std::size_t(bytes);
-            const std::uint8_t* in = row.data();
-            for (int x = 0; x < field.width(); ++x, in += stride, out += bytes)
-                std::memcpy(out, in, std::size_t(bytes));
+            TakeEvery(row.data(), out, field.width(), k, bytes);
         }
         ToNativeOrder(field.Row(y), std::size_t(field.width()), bytes);
         progress.Advance();
