@@ -8,11 +8,13 @@ set -eu
 module=$1
 shift
 
-# The defined code and data symbols of a binary's full symbol table that are ours. Type
-# descriptors the compiler emits wherever a type is used (the undefined-behaviour sanitizer
-# makes them for the table's function types on both sides) are no code of ours and do not count.
+# The code and data our sources define in a binary: its full symbol table's strong definitions
+# that are ours. Weak ones are what a header makes wherever it is used (inline functions, the
+# standard containers over our types, which an unoptimised build leaves out of line on both
+# sides); type descriptors the undefined-behaviour sanitizer makes for the table's function types
+# likewise. Neither is a second copy of one of our sources.
 ours() {
-    nm -C --defined-only "$1" | awk '$2 ~ /^[TtWwDdBbRrVv]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
+    nm -C --defined-only "$1" | awk '$2 ~ /^[TtDdBbRr]$/ { $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
         grep 'velmora::' | grep -v '^typeinfo \(name \)\?for ' | sort -u
 }
 
