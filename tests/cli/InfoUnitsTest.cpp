@@ -1,5 +1,6 @@
 // --info, --units and --scale against what the Terragen fixtures' own bytes state.
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ std::map<std::string, std::string> Facts(const std::string& out)
 
 TEST(RenderInfo, TerragenFactsAsTheFilesState)
 {
+    VELMORA_NEED_FIXTURES();
     // SCAL, ALTW and the sample range as the fixtures' README decodes them: offset SCALz × BaseHeight,
     // scale SCALz × HeightScale / 65536 (what GDAL reports as the band's offset and scale).
     const struct {
@@ -65,6 +67,7 @@ TEST(RenderInfo, TerragenFactsAsTheFilesState)
 
 TEST(RenderUnits, MetresForTerragenAndRefusedWithoutMetres)
 {
+    VELMORA_NEED_FIXTURES();
     const std::string ter = Fixture("terragen/assimp-RealisticTerrain.ter");
     const RunResult terrain = RunRender({ter, "--at", "10,20"});
     const RunResult metres = RunRender({ter, "--units", "metres", "--at", "10,20", "--profile", "-"});
@@ -93,6 +96,7 @@ TEST(RenderUnits, MetresForTerragenAndRefusedWithoutMetres)
 // them, and Metres only where the file states metres or a scale is given.
 TEST(RenderInfo, ElevationFilesFactsAndUnits)
 {
+    VELMORA_NEED_FIXTURES();
     const struct {
         const char* file;
         const char* format;

@@ -1,6 +1,7 @@
 // Failures of the system while a file is read reach the user as what they are: a disk's read
 // error as a read error, an exhausted memory as such, never as a damaged file.
 #include "RenderRun.h"
+#include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ constexpr rlim_t kAddressSpaceLimit = 192u << 20;
 // rows, or, for a bitmap, inside Qt's decoder in the codec module.
 TEST(RenderReadError, ADiskReadErrorReadsAsOne)
 {
+    VELMORA_NEED_FIXTURES();
     TempDir dir;
     const std::string ramp = WriteRampRaw(dir);
     const std::string bitmap = dir.file("ramp.bmp");

@@ -2,6 +2,7 @@
 // message or opened, and the same way each time it is tried: a cut file never crashes a reader,
 // never hangs it, and nothing a reader shows depends on memory it did not fill.
 #include "readers/MapFormat.h"
+#include "support/Fixtures.h"
 #include "support/FullRun.h"
 #include "support/ReaderFixtures.h"
 
@@ -71,17 +72,20 @@ void SweepPrefixes(const std::string& fixture, const std::string& name)
 
 TEST(TruncationSweep, Terragen)
 {
+    VELMORA_NEED_FIXTURES();
     SweepPrefixes("terragen/assimp-RealisticTerrain.ter", "cut.ter");
 }
 
 // A palette and rows of one bit per pixel: the palette and every row cut somewhere.
 TEST(TruncationSweep, Bitmap)
 {
+    VELMORA_NEED_FIXTURES();
     SweepPrefixes("bmpsuite/g/pal1.bmp", "cut.bmp");
 }
 
 // Interlaced 16-bit colour: seven passes, each cut somewhere.
 TEST(TruncationSweep, Png)
 {
+    VELMORA_NEED_FIXTURES();
     SweepPrefixes("pngsuite/basi2c16.png", "cut.png");
 }

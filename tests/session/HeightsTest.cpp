@@ -4,6 +4,7 @@
 #include "export/ProfileCsv.h"
 #include "model/Error.h"
 #include "model/NumberFormat.h"
+#include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,7 @@ TEST(Readout, FileColumnAndRowNearestThePointer)
 
 TEST(Units, MetresForTheTerragenFixture)
 {
+    VELMORA_NEED_FIXTURES();
     Session session;
     session.Open(kTerrain257);
     EXPECT_EQ(session.units(), Units::Terrain);
@@ -119,6 +121,7 @@ TEST(Units, MetresForTheTerragenFixture)
 
 TEST(Units, SwitchingBackRestoresEveryText)
 {
+    VELMORA_NEED_FIXTURES();
     Session reference;
     reference.Open(kTerrain257);
     reference.SetLineEnds({3, 250}, {240, 7});
@@ -147,6 +150,7 @@ TEST(Units, SwitchingBackRestoresEveryText)
 
 TEST(Units, OwnUnitsAndTheUsersScale)
 {
+    VELMORA_NEED_FIXTURES();
     const TempDir dir("heights");
     Session session;
     session.Open(kTerrain257);
@@ -177,6 +181,7 @@ TEST(Units, OwnUnitsAndTheUsersScale)
 
 TEST(FieldLoading, ANewOpenCallsTheRunningLoadOff)
 {
+    VELMORA_NEED_FIXTURES();
     const TempDir dir("heights");
     const std::string big = FlatTerrain(dir, 4097);
     Session session;

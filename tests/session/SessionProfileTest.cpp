@@ -2,6 +2,7 @@
 #include "session/Session.h"
 
 #include "model/Elevation.h"
+#include "support/Fixtures.h"
 #include "support/ReaderFixtures.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ Session LoadedTerrain()
 
 TEST(SessionProfile, EmptyUntilTheFieldIsLoaded)
 {
+    VELMORA_NEED_FIXTURES();
     Session session;
     EXPECT_TRUE(session.trueProfile().empty());
     EXPECT_FALSE(session.TrueMarkerDistance());
@@ -51,6 +53,7 @@ TEST(SessionProfile, EmptyUntilTheFieldIsLoaded)
 // distance, the units decide the heights.
 TEST(SessionProfile, ReadsTheFileUnderEitherUnit)
 {
+    VELMORA_NEED_FIXTURES();
     const std::string bytes = ReadFileBytes(kTerrain257);
     Session session = LoadedTerrain();
     session.SetLineEnds({0, 77}, {256, 77});
@@ -74,6 +77,7 @@ TEST(SessionProfile, ReadsTheFileUnderEitherUnit)
 
 TEST(SessionProfile, FollowsEveryChangeOfTheLine)
 {
+    VELMORA_NEED_FIXTURES();
     Session session = LoadedTerrain();
     const auto ends = [&] {
         const TrueProfile& p = session.trueProfile();
@@ -92,6 +96,7 @@ TEST(SessionProfile, FollowsEveryChangeOfTheLine)
 
 TEST(SessionProfile, MarkerAndWaterInTheChartsUnits)
 {
+    VELMORA_NEED_FIXTURES();
     Session session = LoadedTerrain();
     session.SetLineEnds({0, 100}, {200, 100});
     const int M = session.workspace().Marker.M;
