@@ -52,14 +52,13 @@ void TfrmMain::WireUnits()
 
 void TfrmMain::ShowFieldLoad()
 {
+    ShowFieldError();
     if (session_.fieldState() == FieldState::Loading) {
         pgbField->setValue(int(session_.FieldFraction() * 100));
         pgbField->setVisible(session_.FieldElapsed() >= kProgressAfter);
-        lblFieldError->hide();
         return;
     }
     pgbField->hide();
-    ShowFieldError();
     ShowUnits();
 }
 
