@@ -138,7 +138,9 @@ void BM_LoadField(benchmark::State& state, const std::string& format)
 BENCHMARK_CAPTURE(BM_LoadField, ter, std::string("ter"))->Arg(8193)->Arg(16385)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadField, r16, std::string("r16"))->Arg(8193)->Unit(benchmark::kMillisecond);
 
-// Its floor: one pread of each row the field keeps, the same bytes into one buffer of the field's size.
+// Its floor: one pread of each row the field keeps, the same bytes: into one buffer of the field's
+// size when every sample is kept, else again and again into one row's buffer, which never leaves the
+// cache (the load must also write the thinned field to fresh memory, which this floor does not).
 void BM_PreadFieldRows(benchmark::State& state, const std::string& format)
 {
     const int n = int(state.range(0));

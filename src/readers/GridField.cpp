@@ -22,26 +22,41 @@ void ToNativeOrder(std::uint8_t* bytes, std::size_t count, int bytesPerSample)
     (void)bytes, (void)count, (void)bytesPerSample;
 }
 
-// Every step-th of `count` samples of T from `in` into `out`. A copy per sample of a size known
-// only at run time would be a call to memcpy for each of millions of samples.
+// Every step-th of `count` samples of T from `in` into `out`, where `out` may lie inside the row
+// being thinned: forward when it starts at or before `in`, from the last sample back when after.
+// Either way a sample is read before anything is written over it. Blocks of a fixed size let the
+// compiler use vector moves where a copy per sample of a run-time size would call memcpy.
 template <class T>
 void TakeEvery(const std::uint8_t* in, std::uint8_t* out, int count, int step)
 {
-    int x = 0;
-    if (step == 2) {
-        // Blocks of a fixed size, which the compiler turns into a few vector shuffles each.
-        constexpr int kBlock = 8;
-        for (; x + kBlock <= count; x += kBlock, in += 2 * kBlock * sizeof(T), out += kBlock * sizeof(T)) {
-            T pairs[2 * kBlock], kept[kBlock];
-            std::memcpy(pairs, in, sizeof pairs);
-            for (int j = 0; j < kBlock; ++j)
-                kept[j] = pairs[2 * j];
-            std::memcpy(out, kept, sizeof kept);
-        }
-    }
+    constexpr int kBlock = 8;
     const std::size_t stride = std::size_t(step) * sizeof(T);
-    for (; x < count; ++x, in += stride, out += sizeof(T))
-        std::memcpy(out, in, sizeof(T));
+    const auto block = [&](int x) {
+        T samples[kBlock];
+        if (step == 2) {
+            T pairs[2 * kBlock];
+            std::memcpy(pairs, in + std::size_t(x) * stride, sizeof pairs);
+            for (int j = 0; j < kBlock; ++j)
+                samples[j] = pairs[2 * j];
+        } else {
+            for (int j = 0; j < kBlock; ++j)
+                std::memcpy(&samples[j], in + std::size_t(x + j) * stride, sizeof(T));
+        }
+        std::memcpy(out + std::size_t(x) * sizeof(T), samples, sizeof samples);
+    };
+    const auto one = [&](int x) { std::memmove(out + std::size_t(x) * sizeof(T), in + std::size_t(x) * stride, sizeof(T)); };
+    const int blocks = count / kBlock * kBlock;
+    if (out <= in) {
+        for (int x = 0; x < blocks; x += kBlock)
+            block(x);
+        for (int x = blocks; x < count; ++x)
+            one(x);
+    } else {
+        for (int x = count - 1; x >= blocks; --x)
+            one(x);
+        for (int x = blocks - kBlock; x >= 0; x -= kBlock)
+            block(x);
+    }
 }
 
 void TakeEvery(const std::uint8_t* in, std::uint8_t* out, int count, int step, int bytesPerSample)
@@ -68,7 +83,8 @@ HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const Fiel
     const int bytes = BytesPerSample(shape.type);
     const std::size_t fileRowBytes = std::size_t(shape.columns) * std::size_t(bytes);
     progress.total = std::uint64_t(field.height());
-    std::vector<std::uint8_t> row(k == 1 ? 0 : fileRowBytes);
+    const std::size_t fieldRowBytes = field.rowBytes();
+    std::vector<std::uint8_t> spare; // for the few rows the field's memory cannot take whole
     file.ReadsSequential();
     // Kept rows in the order the file holds them, so a cold read runs forward.
     for (int i = 0; i < field.height(); ++i) {
@@ -77,14 +93,21 @@ HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const Fiel
         const std::int64_t fileRow = bottomFirst ? shape.rows - 1 - mapRow : mapRow;
         const std::uint64_t offset = dataOffset + std::uint64_t(fileRow) * fileRowBytes;
         std::uint8_t* out = field.Row(y);
-        if (k == 1) {
-            if (file.ReadAt(offset, out, fileRowBytes) != fileRowBytes)
-                throw Error(truncated);
-        } else {
-            if (file.ReadAt(offset, row.data(), fileRowBytes) != fileRowBytes)
-                throw Error(truncated);
-            TakeEvery(row.data(), out, field.width(), k, bytes);
+        // A thinned row is read into the field's memory over the rows not read yet (those after
+        // it, or before it when the bottom row comes first) and thinned where it lies: one copy
+        // of its bytes fewer than through a buffer.
+        const std::size_t unread = std::size_t(bottomFirst ? y + 1 : field.height() - y) * fieldRowBytes;
+        std::uint8_t* in = out;
+        if (k > 1 && unread < fileRowBytes) {
+            spare.resize(fileRowBytes);
+            in = spare.data();
+        } else if (k > 1 && bottomFirst) {
+            in = out + fieldRowBytes - fileRowBytes;
         }
+        if (file.ReadAt(offset, in, fileRowBytes) != fileRowBytes)
+            throw Error(truncated);
+        if (k > 1)
+            TakeEvery(in, out, field.width(), k, bytes);
         ToNativeOrder(field.Row(y), std::size_t(field.width()), bytes);
         progress.Advance();
     }

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <functional>
@@ -160,46 +161,62 @@ TEST(PictureFields, GreyLevelsAndSixteenBitSamples)
     EXPECT_EQ(ValuesOf(field), (std::vector<std::vector<int>>{{82, 41}}));
 }
 
-TEST(TerrainField, LargeSparseFileKeepsEveryKthSampleWithinTheBudget)
+// 16385² samples would be 512 MiB; the field keeps every 2nd sample of every 2nd row, 8193².
+// Sparse files with whole rows written at both ends, so the first and last rows read, and the
+// rows either side of them, are checked sample by sample, whichever row the file holds first.
+TEST(GridFields, LargeSparseFileKeepsEveryKthSampleWithinTheBudget)
 {
-    // 16385² samples would be 512 MiB; the field keeps every 2nd of every 2nd row, 8193².
     constexpr int n = 16385;
-    const TempDir dir("field");
-    Bytes head;
-    PutText(head, 0, "TERRAGENTERRAIN ");
-    PutText(head, 16, "XPTS");
-    Put16(head, 20, n);
-    PutText(head, 24, "YPTS");
-    Put16(head, 28, n);
-    PutText(head, 32, "ALTW");
-    Put16(head, 36, 1);
-    Put16(head, 38, 0);
-    const std::string path = dir.Write("huge.ter", head);
-    const std::uint64_t dataOffset = 40;
-    const auto put = [&](int column, int fileRow, std::int16_t value) {
+    const auto bitsAt = [](int column, int fileRow) { return std::uint16_t((column * 7 + fileRow * 13) % 65521); };
+    struct Case {
+        const char* name;
+        bool bottomFirst; // Terragen's first row is the bottom of the map; .r16's the top
+    };
+    for (const Case& c : {Case{"huge.ter", true}, Case{"huge.r16", false}}) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir("field");
+        Bytes head;
+        if (c.bottomFirst) {
+            PutText(head, 0, "TERRAGENTERRAIN ");
+            PutText(head, 16, "XPTS");
+            Put16(head, 20, n);
+            PutText(head, 24, "YPTS");
+            Put16(head, 28, n);
+            PutText(head, 32, "ALTW");
+            Put16(head, 36, 1);
+            Put16(head, 38, 0);
+        }
+        const std::string path = dir.Write(c.name, head);
         const int fd = ::open(path.c_str(), O_WRONLY);
         ASSERT_GE(fd, 0);
-        const off_t at = off_t(dataOffset + 2 * (std::uint64_t(fileRow) * n + std::uint64_t(column)));
-        ASSERT_EQ(::pwrite(fd, &value, 2, at), 2);
+        const std::vector<int> written{0, 1, 2, n - 3, n - 2, n - 1}; // file rows; the rest are holes
+        for (const int fileRow : written) {
+            Bytes row;
+            for (int column = 0; column < n; ++column)
+                Put16(row, 2 * std::size_t(column), bitsAt(column, fileRow));
+            const off_t at = off_t(head.size() + row.size() * std::size_t(fileRow));
+            ASSERT_EQ(::pwrite(fd, row.data(), row.size(), at), ssize_t(row.size()));
+        }
         ::close(fd);
-    };
-    // The file ends with its last sample; everything unwritten is a hole.
-    put(n - 1, n - 1, 0);
-    put(16384, n - 1, 1111);       // map row 0, kept column 8192
-    put(2, 0, -2222);              // map row 16384 (kept row 8192), kept column 1
-    put(3, 0, 3333);               // not kept
-    put(0, n - 1 - 2, 4444);       // map row 2: kept row 1
-    put(0, n - 1 - 1, 5555);       // map row 1: not kept
 
-    Workspace ws;
-    const HeightField field = FieldOf(path, ws);
-    EXPECT_EQ(field.step(), 2);
-    EXPECT_EQ(field.width(), 8193);
-    EXPECT_EQ(field.height(), 8193);
-    EXPECT_EQ(field.Value(8192, 0), 1111);
-    EXPECT_EQ(field.Value(1, 8192), -2222);
-    EXPECT_EQ(field.Value(2, 8192), 0);
-    EXPECT_EQ(field.Value(0, 1), 4444);
+        Workspace ws;
+        const HeightField field = FieldOf(path, ws);
+        ASSERT_EQ(field.step(), 2);
+        ASSERT_EQ(field.width(), 8193);
+        ASSERT_EQ(field.height(), 8193);
+        const auto expected = [&](int x, int fileRow) {
+            const std::uint16_t bits = fileRow < 0 ? 0 : bitsAt(2 * x, fileRow);
+            return c.bottomFirst ? int(std::int16_t(bits)) : int(bits);
+        };
+        for (const int y : {0, 1, 2, 4095, 8190, 8191, 8192}) {
+            const int fileRow = c.bottomFirst ? n - 1 - 2 * y : 2 * y;
+            const bool held = std::find(written.begin(), written.end(), fileRow) != written.end();
+            int wrong = 0;
+            for (int x = 0; x < field.width(); ++x)
+                wrong += field.Value(x, y) != expected(x, held ? fileRow : -1);
+            EXPECT_EQ(wrong, 0) << "field row " << y;
+        }
+    }
 }
 
 TEST(FieldLoad, CancelledBeforeTheFirstRowAndChangedFile)
