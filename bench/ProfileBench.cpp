@@ -8,7 +8,7 @@
 namespace velmora {
 namespace {
 
-// A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, far past the caches,
+// A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, past the cores' own caches,
 // so each bilinear read costs what it costs on a real field without holding half a gigabyte. Its
 // samples lie in the store a HeightField keeps its own in.
 class RepeatingField final : public FieldView {
@@ -29,11 +29,6 @@ public:
     int height() const override { return kSide; }
     double Value(int col, int row) const override { return samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]; }
     bool IsNoData(int, int) const override { return false; }
-    void Prefetch(int col, int row) const
-    {
-        if (col >= 0 && col < kSide && row >= 0 && row < kSide)
-            __builtin_prefetch(&samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]);
-    }
 
 private:
     SampleBytes bytes_;

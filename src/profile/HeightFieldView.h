@@ -35,12 +35,6 @@ public:
     std::optional<Spacing> spacing() const override { return spacing_; }
     bool heightsInMetres() const override { return metres_; }
 
-    void Prefetch(int col, int row) const
-    {
-        if (col >= 0 && col < field_.width() && row >= 0 && row < field_.height())
-            __builtin_prefetch(field_.Row(row) + std::size_t(col) * std::size_t(BytesPerSample(field_.type())));
-    }
-
 private:
     const HeightField& field_;
     HeightScale heights_;

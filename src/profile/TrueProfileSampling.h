@@ -3,8 +3,7 @@
 // The sampling of the full-resolution profile as templates over the field type, so a caller with
 // a concrete (final) view gets every sample read inlined: a 16385-point line is read in a few
 // nanoseconds a point instead of through two virtual calls each. TrueProfile.h's functions are
-// these over the abstract FieldView. A field type may offer Prefetch(col, row), a hint that
-// sample is read soon.
+// these over the abstract FieldView.
 
 #include "profile/TrueProfile.h"
 
@@ -106,14 +105,15 @@ bool AlongWholeInto(const Field& field, bool alongU, double along, double across
 template <class Field>
 void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile)
 {
-    profile.points.clear();
     profile.step = field.step();
     const std::optional<Spacing> spacing = field.spacing();
     profile.metres = spacing.has_value();
     profile.heightMetres = field.heightsInMetres();
     const int w = field.width(), h = field.height();
-    if (w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0) {
+        profile.points.clear();
         return;
+    }
 
     const double au = MapToAxis(start.x, w), av = MapToAxis(start.y, h);
     const double bu = MapToAxis(end.x, w), bv = MapToAxis(end.y, h);
@@ -121,15 +121,16 @@ void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile
     const double sx = profile.step * (spacing ? spacing->x : 1.0);
     const double sy = profile.step * (spacing ? spacing->y : 1.0);
 
+    // The points are written over those of the line before: a drag resamples at every step, and
+    // clearing them first would have the vector initialise every point before it is written.
     std::vector<ProfilePoint>& points = profile.points;
-    const auto placeEnd = [&](double distance, double u, double v) {
-        ProfilePoint p{distance, u, v, 0, false};
+    const auto placeEnd = [&](ProfilePoint& p, double distance, double u, double v) {
+        p = {distance, u, v, 0, false};
         p.gap = !BilinearInto(field, u, v, p.height);
-        points.push_back(p);
     };
     if (du == 0 && dv == 0) {
-        points.reserve(1);
-        placeEnd(0, au, av);
+        points.resize(1);
+        placeEnd(points[0], 0, au, av);
         return;
     }
     // Every point lies on the line, so its distance is its share of the line's length along the
@@ -148,32 +149,17 @@ void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile
     const double perWhole = length / std::abs(to - from);
     const auto acrossAt = [&](double whole) { return cross == 0 ? crossFrom : crossFrom + (whole - from) * slope; };
 
-    points.reserve(between + 2);
-    placeEnd(0, au, av);
-    // A long line reads a new row or column at every point: the samples a few points ahead are
-    // asked for early, so their cache misses overlap.
-    constexpr std::size_t kAhead = 16;
-    const int nAlong = alongU ? w : h, nAcross = alongU ? h : w;
-    // Written in place: an append per point costs more than clearing them all first.
-    points.resize(between + 1);
+    points.resize(between + 2);
+    placeEnd(points.front(), 0, au, av);
     ProfilePoint* const at = points.data() + 1;
     for (std::size_t i = 0; i < between; ++i) {
-        if constexpr (requires { field.Prefetch(0, 0); }) {
-            const double ahead = first + double(i + kAhead) * direction, aheadAcross = acrossAt(ahead);
-            if (i + kAhead < between && Inside(ahead, nAlong) && Inside(aheadAcross, nAcross)) {
-                if (alongU)
-                    field.Prefetch(int(ahead), int(aheadAcross));
-                else
-                    field.Prefetch(int(aheadAcross), int(ahead));
-            }
-        }
         const double whole = first + double(i) * direction;
         const double across = acrossAt(whole);
         ProfilePoint& p = at[i];
         p = {std::abs(whole - from) * perWhole, alongU ? whole : across, alongU ? across : whole, 0, false};
         p.gap = !AlongWholeInto(field, alongU, whole, across, p.height);
     }
-    placeEnd(length, bu, bv);
+    placeEnd(points.back(), length, bu, bv);
 }
 
 template <class Field>
