@@ -8,9 +8,9 @@
 namespace velmora {
 namespace {
 
-// A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, past the cores' own caches,
-// so each bilinear read costs what it costs on a real field without holding half a gigabyte. Its
-// samples lie in the store a HeightField keeps its own in.
+// A 16385² field of 16-bit samples whose rows repeat every 512: 16 MiB, past the cores' own caches
+// without holding half a gigabyte (a real field that size, kept as 8193², is 128 MiB and its reads
+// along a diagonal wait longer still). Its samples lie in the store a HeightField keeps its own in.
 class RepeatingField final : public FieldView {
 public:
     static constexpr int kSide = 16385;
