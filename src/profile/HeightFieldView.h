@@ -4,6 +4,8 @@
 
 #include "model/HeightField.h"
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace velmora {
@@ -35,11 +37,60 @@ public:
     std::optional<Spacing> spacing() const override { return spacing_; }
     bool heightsInMetres() const override { return metres_; }
 
+    const HeightField& field() const { return field_; }
+    const HeightScale& heights() const { return heights_; }
+
 private:
     const HeightField& field_;
     HeightScale heights_;
     bool metres_;
     std::optional<Spacing> spacing_;
 };
+
+// A HeightFieldView whose sample type T is fixed at compile time: a loop over it reads a sample
+// with one load where the general view switches on the type at every read.
+template <class T>
+class TypedHeightFieldView final : public FieldView {
+public:
+    // `view` (and its field) must outlive this view.
+    explicit TypedHeightFieldView(const HeightFieldView& view) : view_(view), field_(view.field()) {}
+
+    int width() const override { return field_.width(); }
+    int height() const override { return field_.height(); }
+    int step() const override { return field_.step(); }
+    double Value(int col, int row) const override
+    {
+        T v;
+        std::memcpy(&v, field_.Row(row) + std::size_t(col) * sizeof(T), sizeof v);
+        return view_.heights().HeightOf(double(v));
+    }
+    bool IsNoData(int col, int row) const override { return field_.IsNoData(col, row); }
+    std::optional<Spacing> spacing() const override { return view_.spacing(); }
+    bool heightsInMetres() const override { return view_.heightsInMetres(); }
+
+private:
+    const HeightFieldView& view_;
+    const HeightField& field_;
+};
+
+// f(TypedHeightFieldView<T>) for the view's sample type T.
+template <class F>
+void VisitTyped(const HeightFieldView& view, F&& f)
+{
+    switch (view.field().type()) {
+    case SampleType::UInt8:
+        return f(TypedHeightFieldView<std::uint8_t>(view));
+    case SampleType::Int16:
+        return f(TypedHeightFieldView<std::int16_t>(view));
+    case SampleType::UInt16:
+        return f(TypedHeightFieldView<std::uint16_t>(view));
+    case SampleType::Int32:
+        return f(TypedHeightFieldView<std::int32_t>(view));
+    case SampleType::Float32:
+        return f(TypedHeightFieldView<float>(view));
+    case SampleType::Float64:
+        return f(TypedHeightFieldView<double>(view));
+    }
+}
 
 } // namespace velmora

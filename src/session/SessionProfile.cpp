@@ -37,7 +37,7 @@ std::optional<HeightFieldView> Session::TrueFieldView() const
 void Session::UpdateTrueProfile()
 {
     if (const std::optional<HeightFieldView> view = TrueFieldView())
-        sampling::SampleInto(*view, ws_.ptLineStart, ws_.ptLineEnd, trueProfile_);
+        VisitTyped(*view, [&](const auto& typed) { sampling::SampleInto(typed, ws_.ptLineStart, ws_.ptLineEnd, trueProfile_); });
     else
         trueProfile_ = TrueProfile{};
 }
