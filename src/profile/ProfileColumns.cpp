@@ -1,7 +1,6 @@
 #include "profile/ProfileColumns.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora {
 
@@ -17,7 +16,8 @@ std::vector<ColumnSpan> ColumnSpans(const TrueProfile& profile, double from, dou
             broken = true;
             continue;
         }
-        const int column = std::clamp(int(std::floor((p.distance - from) * scale)), 0, columns - 1);
+        // Truncation, not floor: the two differ only below 0, which the clamp takes to 0 either way.
+        const int column = std::clamp(int((p.distance - from) * scale), 0, columns - 1);
         if (!spans.empty() && !broken && spans.back().column == column) {
             ColumnSpan& s = spans.back();
             s.low = std::min(s.low, p.height);
