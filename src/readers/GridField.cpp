@@ -3,6 +3,7 @@
 #include "ElevationGrid.h"
 #include "model/Error.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -45,7 +46,9 @@ void TakeEvery(const std::uint8_t* in, std::uint8_t* out, int count, int step)
         std::memcpy(out + std::size_t(x) * sizeof(T), samples, sizeof samples);
     };
     const auto one = [&](int x) { std::memmove(out + std::size_t(x) * sizeof(T), in + std::size_t(x) * stride, sizeof(T)); };
-    const int blocks = count / kBlock * kBlock;
+    // The last sample never goes in a block: a block of pairs reads the odd sample after its last
+    // even one, which a row of an odd number of samples does not have.
+    const int blocks = std::max(0, count - 1) / kBlock * kBlock;
     if (out <= in) {
         for (int x = 0; x < blocks; x += kBlock)
             block(x);

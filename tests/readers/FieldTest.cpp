@@ -163,17 +163,19 @@ TEST(PictureFields, GreyLevelsAndSixteenBitSamples)
 
 // 16385² samples would be 512 MiB; the field keeps every 2nd sample of every 2nd row, 8193².
 // Sparse files with whole rows written at both ends, so the first and last rows read, and the
-// rows either side of them, are checked sample by sample, whichever row the file holds first.
+// rows either side of them, are checked sample by sample, whichever row the file holds first; an
+// odd row of 16383 samples keeps 8192, a whole number of the reader's blocks of eight.
 TEST(GridFields, LargeSparseFileKeepsEveryKthSampleWithinTheBudget)
 {
-    constexpr int n = 16385;
     const auto bitsAt = [](int column, int fileRow) { return std::uint16_t((column * 7 + fileRow * 13) % 65521); };
     struct Case {
         const char* name;
+        int n;            // samples a side
         bool bottomFirst; // Terragen's first row is the bottom of the map; .r16's the top
     };
-    for (const Case& c : {Case{"huge.ter", true}, Case{"huge.r16", false}}) {
+    for (const Case& c : {Case{"huge.ter", 16385, true}, Case{"huge.r16", 16383, false}}) {
         SCOPED_TRACE(c.name);
+        const int n = c.n, kept = (n + 1) / 2;
         const TempDir dir("field");
         Bytes head;
         if (c.bottomFirst) {
@@ -202,13 +204,13 @@ TEST(GridFields, LargeSparseFileKeepsEveryKthSampleWithinTheBudget)
         Workspace ws;
         const HeightField field = FieldOf(path, ws);
         ASSERT_EQ(field.step(), 2);
-        ASSERT_EQ(field.width(), 8193);
-        ASSERT_EQ(field.height(), 8193);
+        ASSERT_EQ(field.width(), kept);
+        ASSERT_EQ(field.height(), kept);
         const auto expected = [&](int x, int fileRow) {
             const std::uint16_t bits = fileRow < 0 ? 0 : bitsAt(2 * x, fileRow);
             return c.bottomFirst ? int(std::int16_t(bits)) : int(bits);
         };
-        for (const int y : {0, 1, 2, 4095, 8190, 8191, 8192}) {
+        for (const int y : {0, 1, 2, kept / 2, kept - 3, kept - 2, kept - 1}) {
             const int fileRow = c.bottomFirst ? n - 1 - 2 * y : 2 * y;
             const bool held = std::find(written.begin(), written.end(), fileRow) != written.end();
             int wrong = 0;
