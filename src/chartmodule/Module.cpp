@@ -3,8 +3,10 @@
 
 #include "ChartImage.h"
 
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLibraryInfo>
 
 #include <exception>
 #include <memory>
@@ -16,15 +18,20 @@ namespace {
 // Standard error carries the renderer's own messages only.
 void DropQtMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// Text needs a Qt application; a headless one, whatever display the environment names.
+// Text needs a Qt application; a headless one, whatever display the environment names. Its
+// platform is found in Qt's own plugin folder by name: a bitmap read through Qt's decoder has
+// emptied the library paths (so no image plugin loads), and without them Qt would find no
+// platform and abort.
 void EnsureApplication()
 {
     if (QGuiApplication::instance() != nullptr)
         return;
     qInstallMessageHandler(DropQtMessage);
-    static int argc = 3;
-    static char name[] = "velmora-render", option[] = "-platform", platform[] = "offscreen";
-    static char* argv[] = {name, option, platform, nullptr};
+    static QByteArray platforms = QFile::encodeName(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms");
+    static int argc = 5;
+    static char name[] = "velmora-render", option[] = "-platform", platform[] = "offscreen",
+                pathOption[] = "-platformpluginpath";
+    static char* argv[] = {name, option, platform, pathOption, platforms.data(), nullptr};
     static const std::unique_ptr<QGuiApplication> application = std::make_unique<QGuiApplication>(argc, argv);
 }
 

@@ -155,6 +155,22 @@ TEST(RenderTrueProfile, ChartIsWrittenAtTheSizeAsked)
     EXPECT_NE(bytes.find("viewBox=\"0 0 400 200\""), std::string::npos) << bytes.substr(0, 600);
 }
 
+// A bitmap is read through Qt's decoder, which leaves Qt no plugin folder; the chart still finds
+// its platform (it used to abort).
+TEST(RenderTrueProfile, ChartOfABitmap)
+{
+    TempDir dir;
+    const std::string bmp = dir.file("slope.bmp"), png = dir.file("chart.png");
+    QImage slope(64, 64, QImage::Format_Grayscale8);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            slope.scanLine(y)[x] = uchar(4 * x);
+    ASSERT_TRUE(slope.save(QString::fromStdString(bmp), "BMP"));
+    const RunResult run = RunRender({bmp, "--line", "0,128,256,128", "--chart", png, "--chart-size", "300x200"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(QImage(QString::fromStdString(png), "PNG").size(), QSize(300, 200));
+}
+
 // Only --chart starts Qt; the profile's text outputs need none of it.
 TEST(RenderTrueProfile, OnlyTheChartLoadsQt)
 {
