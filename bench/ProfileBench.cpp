@@ -18,21 +18,25 @@ public:
 
     RepeatingField() : bytes_(std::size_t(kSide) * kRows * sizeof(std::uint16_t))
     {
-        samples_ = reinterpret_cast<std::uint16_t*>(bytes_.data());
         std::uint32_t x = 12345;
         for (std::size_t i = 0; i < std::size_t(kSide) * kRows; ++i) {
             x = x * 1664525u + 1013904223u;
-            samples_[i] = std::uint16_t(x >> 16);
+            samples()[i] = std::uint16_t(x >> 16);
         }
     }
     int width() const override { return kSide; }
     int height() const override { return kSide; }
-    double Value(int col, int row) const override { return samples_[std::size_t(row) % kRows * kSide + std::size_t(col)]; }
+    double Value(int col, int row) const override
+    {
+        return samples()[std::size_t(row) % kRows * kSide + std::size_t(col)];
+    }
     bool IsNoData(int, int) const override { return false; }
 
 private:
+    std::uint16_t* samples() { return reinterpret_cast<std::uint16_t*>(bytes_.data()); }
+    const std::uint16_t* samples() const { return reinterpret_cast<const std::uint16_t*>(bytes_.data()); }
+
     SampleBytes bytes_;
-    std::uint16_t* samples_;
 };
 
 // The full diagonal: 16 385 points, each a bilinear read of the field, through a concrete view

@@ -118,22 +118,31 @@ public:
     // what a no-data sample holds is not defined. Inline: a profile reads millions.
     double Value(int x, int y) const
     {
-        const std::uint8_t* at = Row(y) + std::size_t(x) * std::size_t(BytesPerSample(shape_.type));
         switch (shape_.type) {
         case SampleType::UInt8:
-            return *at;
+            return SampleAs<std::uint8_t>(x, y);
         case SampleType::Int16:
-            return Load<std::int16_t>(at);
+            return SampleAs<std::int16_t>(x, y);
         case SampleType::UInt16:
-            return Load<std::uint16_t>(at);
+            return SampleAs<std::uint16_t>(x, y);
         case SampleType::Int32:
-            return Load<std::int32_t>(at);
+            return SampleAs<std::int32_t>(x, y);
         case SampleType::Float32:
-            return Load<float>(at);
+            return SampleAs<float>(x, y);
         case SampleType::Float64:
-            return Load<double>(at);
+            return SampleAs<double>(x, y);
         }
         return 0;
+    }
+
+    // The sample at kept position (x, y) as T, which must be the field's own sample type: a loop
+    // that knows the type reads with one load instead of Value's switch.
+    template <class T>
+    T SampleAs(int x, int y) const
+    {
+        T v;
+        std::memcpy(&v, Row(y) + std::size_t(x) * sizeof(T), sizeof v);
+        return v;
     }
 
     // Kept row y from `samples`, one double per file column (the field takes every step-th);
@@ -147,14 +156,6 @@ public:
     void SetNoData(int x, int y);
 
 private:
-    template <class T>
-    static T Load(const std::uint8_t* at)
-    {
-        T v;
-        std::memcpy(&v, at, sizeof v);
-        return v;
-    }
-
     FieldShape shape_;
     int width_ = 0;
     int height_ = 0;

@@ -5,7 +5,6 @@
 #include "model/HeightField.h"
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 
 namespace velmora {
@@ -53,24 +52,21 @@ template <class T>
 class TypedHeightFieldView final : public FieldView {
 public:
     // `view` (and its field) must outlive this view.
-    explicit TypedHeightFieldView(const HeightFieldView& view) : view_(view), field_(view.field()) {}
+    explicit TypedHeightFieldView(const HeightFieldView& view) : view_(view) {}
 
-    int width() const override { return field_.width(); }
-    int height() const override { return field_.height(); }
-    int step() const override { return field_.step(); }
+    int width() const override { return view_.width(); }
+    int height() const override { return view_.height(); }
+    int step() const override { return view_.step(); }
     double Value(int col, int row) const override
     {
-        T v;
-        std::memcpy(&v, field_.Row(row) + std::size_t(col) * sizeof(T), sizeof v);
-        return view_.heights().HeightOf(double(v));
+        return view_.heights().HeightOf(double(view_.field().template SampleAs<T>(col, row)));
     }
-    bool IsNoData(int col, int row) const override { return field_.IsNoData(col, row); }
+    bool IsNoData(int col, int row) const override { return view_.IsNoData(col, row); }
     std::optional<Spacing> spacing() const override { return view_.spacing(); }
     bool heightsInMetres() const override { return view_.heightsInMetres(); }
 
 private:
     const HeightFieldView& view_;
-    const HeightField& field_;
 };
 
 // f(TypedHeightFieldView<T>) for the view's sample type T.

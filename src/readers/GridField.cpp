@@ -111,7 +111,7 @@ HeightField ReadGridField(BinaryFile& file, std::uint64_t dataOffset, const Fiel
             throw Error(truncated);
         if (k > 1)
             TakeEvery(in, out, field.width(), k, bytes);
-        ToNativeOrder(field.Row(y), std::size_t(field.width()), bytes);
+        ToNativeOrder(out, std::size_t(field.width()), bytes);
         progress.Advance();
     }
     return field;
