@@ -37,7 +37,7 @@ struct AxisCell {
 inline AxisCell CellOf(double p, int n)
 {
     p = std::clamp(p, 0.0, double(n - 1));
-    const int index = std::min(int(p), n - 1); // p >= 0: the cast is the floor
+    const int index = int(p); // 0 <= p <= n - 1: the cast is the floor, and a sample
     return {index, p - index};
 }
 
@@ -75,20 +75,15 @@ std::optional<double> Bilinear(const Field& field, double u, double v)
     return BilinearInto(field, u, v, height) ? std::optional<double>(height) : std::nullopt;
 }
 
-// The height at a point whose `along` coordinate is a whole sample position: BilinearInto's sum
-// over the one or two samples of the cross axis that carry weight (the along axis' neighbour has
-// weight 0), without the general case's clamps and tests. False at a gap.
-template <class Field>
-bool AlongWholeInto(const Field& field, bool alongU, double along, double across, double& height)
+// The height at the whole along position `a` and cross cell `c`: BilinearInto's sum over the one
+// or two samples of the cross axis that carry weight (the along axis' neighbour has weight 0),
+// without the general case's clamps and tests. False at a no-data sample. Inlined by force: GCC
+// would otherwise call it once a point.
+template <bool AlongU, class Field>
+[[gnu::always_inline]] inline bool AcrossInto(const Field& field, int a, AxisCell c, double& height)
 {
-    const int nAlong = alongU ? field.width() : field.height();
-    const int nAcross = alongU ? field.height() : field.width();
-    if (along < 0 || along > double(nAlong - 1) || !Inside(across, nAcross))
-        return false;
-    const int a = int(along);
-    const AxisCell c = CellOf(across, nAcross);
     const auto read = [&](int at, double weight, double& sum) {
-        const int col = alongU ? a : at, row = alongU ? at : a;
+        const int col = AlongU ? a : at, row = AlongU ? at : a;
         if (field.IsNoData(col, row))
             return false;
         sum += weight * field.Value(col, row);
@@ -99,6 +94,62 @@ bool AlongWholeInto(const Field& field, bool alongU, double along, double across
         return false;
     height = sum;
     return true;
+}
+
+// The points strictly between a line's ends: every whole position of the longer (along) axis.
+struct WholeSteps {
+    std::size_t count = 0;
+    double first = 0;     // the first whole position
+    double direction = 1; // +1 or -1 along the axis
+    double from = 0;      // the start's along position
+    double crossFrom = 0; // the start's cross position
+    double cross = 0;     // the line's extent across
+    double slope = 0;     // cross per along
+    double perWhole = 0;  // distance per along
+
+    double WholeAt(std::size_t i) const { return first + double(i) * direction; }
+    double AcrossAt(double whole) const { return cross == 0 ? crossFrom : crossFrom + (whole - from) * slope; }
+};
+
+// Whether the point at whole along position `along` and cross position `across` lies on the field.
+template <bool AlongU, class Field>
+bool OnField(const Field& field, double along, double across)
+{
+    const int nAlong = AlongU ? field.width() : field.height();
+    const int nAcross = AlongU ? field.height() : field.width();
+    return along >= 0 && along <= double(nAlong - 1) && Inside(across, nAcross);
+}
+
+// The points of `steps` into `out`; unless Checked, every point is known to lie on the field.
+template <bool AlongU, bool Checked, class Field>
+void PlaceEachStep(const Field& field, const WholeSteps& steps, ProfilePoint* out)
+{
+    const int nAcross = AlongU ? field.height() : field.width();
+    double whole = steps.first; // exact: whole numbers far below 2^53 add exactly
+    for (std::size_t i = 0; i < steps.count; ++i, whole += steps.direction) {
+        const double across = steps.AcrossAt(whole);
+        ProfilePoint& p = out[i];
+        p = {std::abs(whole - steps.from) * steps.perWhole, AlongU ? whole : across, AlongU ? across : whole, 0, false};
+        if (Checked && !OnField<AlongU>(field, whole, across))
+            p.gap = true;
+        else
+            p.gap = !AcrossInto<AlongU>(field, int(whole), CellOf(across, nAcross), p.height);
+    }
+}
+
+// Both coordinates change monotonically from step to step (each operation of the steps rounds
+// monotonically), so when the first and last step lie on the field, all between them do too and
+// need no test of their own.
+template <bool AlongU, class Field>
+void PlaceSteps(const Field& field, const WholeSteps& steps, ProfilePoint* out)
+{
+    if (steps.count == 0)
+        return;
+    const double a = steps.WholeAt(0), b = steps.WholeAt(steps.count - 1);
+    if (OnField<AlongU>(field, a, steps.AcrossAt(a)) && OnField<AlongU>(field, b, steps.AcrossAt(b)))
+        PlaceEachStep<AlongU, false>(field, steps, out);
+    else
+        PlaceEachStep<AlongU, true>(field, steps, out);
 }
 
 // The profile into `profile`, whose points' memory is reused: a drag resamples at every step.
@@ -140,25 +191,23 @@ void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile
     // whole value exactly, so a point on a sample reads the sample itself.
     const bool alongU = std::abs(du) >= std::abs(dv);
     const double from = alongU ? au : av, to = alongU ? bu : bv;
-    const double direction = to > from ? 1 : -1;
-    const double first = direction > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
-    const double last = direction > 0 ? std::ceil(to) - 1 : std::floor(to) + 1;
-    const std::size_t between = std::size_t(std::max(0.0, (last - first) * direction + 1));
-    const double cross = alongU ? dv : du, crossFrom = alongU ? av : au;
-    const double slope = cross / (to - from);
-    const double perWhole = length / std::abs(to - from);
-    const auto acrossAt = [&](double whole) { return cross == 0 ? crossFrom : crossFrom + (whole - from) * slope; };
+    WholeSteps steps;
+    steps.direction = to > from ? 1 : -1;
+    steps.first = steps.direction > 0 ? std::floor(from) + 1 : std::ceil(from) - 1;
+    const double last = steps.direction > 0 ? std::ceil(to) - 1 : std::floor(to) + 1;
+    steps.count = std::size_t(std::max(0.0, (last - steps.first) * steps.direction + 1));
+    steps.from = from;
+    steps.cross = alongU ? dv : du;
+    steps.crossFrom = alongU ? av : au;
+    steps.slope = steps.cross / (to - from);
+    steps.perWhole = length / std::abs(to - from);
 
-    points.resize(between + 2);
+    points.resize(steps.count + 2);
     placeEnd(points.front(), 0, au, av);
-    ProfilePoint* const at = points.data() + 1;
-    for (std::size_t i = 0; i < between; ++i) {
-        const double whole = first + double(i) * direction;
-        const double across = acrossAt(whole);
-        ProfilePoint& p = at[i];
-        p = {std::abs(whole - from) * perWhole, alongU ? whole : across, alongU ? across : whole, 0, false};
-        p.gap = !AlongWholeInto(field, alongU, whole, across, p.height);
-    }
+    if (alongU)
+        PlaceSteps<true>(field, steps, points.data() + 1);
+    else
+        PlaceSteps<false>(field, steps, points.data() + 1);
     placeEnd(points.back(), length, bu, bv);
 }
 

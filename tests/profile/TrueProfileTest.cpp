@@ -187,6 +187,35 @@ TEST(TrueProfile, NearestPointToADistance)
     }
 }
 
+// The points between the ends are read without the general read's bounds tests whenever the
+// first and last of them lie on the field; every point must still read what the general read
+// gives at its position. Map pixel x lies at u = x * 6 / 256, y at v = y * 4 / 256.
+TEST(TrueProfile, EveryPointReadsTheBilinearHeightAtItsPosition)
+{
+    const GridField field({{0, 10, 20, 5, 7, 1, 3},
+                           {30, 40, 80, 2, 9, 4, 4},
+                           {60, 70, 100, 11, 13, kNoData, 8},
+                           {15, 25, 35, 45, 55, 65, 75},
+                           {1, 2, 3, 4, 5, 6, 7}});
+    const std::vector<std::pair<Point, Point>> lines = {
+        {{0, 0}, {256, 256}},     {{3, 250}, {251, 7}},   {{256, 100}, {0, 31}}, {{17, 256}, {90, 0}},
+        {{-40, 128}, {300, 140}}, {{-20, 300}, {250, -5}}, {{10, -30}, {200, 290}}, {{-99, -99}, {256, 256}},
+        {{0, 64}, {256, 64}},     {{255, 1}, {1, 255}},
+    };
+    for (const auto& [start, end] : lines) {
+        SCOPED_TRACE(testing::Message() << start.x << "," << start.y << " to " << end.x << "," << end.y);
+        const TrueProfile profile = SampleTrueProfile(field, start, end);
+        for (std::size_t i = 0; i < profile.points.size(); ++i) {
+            const ProfilePoint& p = profile.points[i];
+            const std::optional<double> expected = BilinearHeight(field, p.u, p.v);
+            ASSERT_EQ(p.gap, !expected.has_value()) << "point " << i;
+            if (expected) {
+                EXPECT_EQ(p.height, *expected) << "point " << i;
+            }
+        }
+    }
+}
+
 TEST(TrueProfile, EmptyFieldGivesNoPoints)
 {
     EXPECT_TRUE(SampleTrueProfile(GridField({}), {0, 0}, {256, 256}).empty());
