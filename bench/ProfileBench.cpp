@@ -39,6 +39,14 @@ private:
     SampleBytes bytes_;
 };
 
+// The line's ends as the sampling sees them in a drag: values it cannot know while compiling,
+// so it is not specialised for one line.
+void LineOfADrag(Point& start, Point& end)
+{
+    benchmark::DoNotOptimize(start);
+    benchmark::DoNotOptimize(end);
+}
+
 // The full diagonal: 16 385 points, each a bilinear read of the field, through a concrete view
 // as the window and the renderer read theirs, into the profile's memory of the step before, as a
 // drag resamples at every step.
@@ -46,8 +54,10 @@ void BM_TrueProfile(benchmark::State& state)
 {
     const RepeatingField field;
     TrueProfile profile;
+    Point start{0, 0}, end{256, 256};
     for (auto _ : state) {
-        sampling::SampleInto(field, {0, 0}, {256, 256}, profile);
+        LineOfADrag(start, end);
+        sampling::SampleInto(field, start, end, profile);
         benchmark::DoNotOptimize(profile.points.data());
         benchmark::ClobberMemory();
     }
@@ -60,8 +70,10 @@ BENCHMARK(BM_TrueProfile);
 void BM_TrueProfileFresh(benchmark::State& state)
 {
     const RepeatingField field;
+    Point start{0, 0}, end{256, 256};
     for (auto _ : state) {
-        TrueProfile profile = sampling::Sample(field, {0, 0}, {256, 256});
+        LineOfADrag(start, end);
+        TrueProfile profile = sampling::Sample(field, start, end);
         benchmark::DoNotOptimize(profile.points.data());
         benchmark::ClobberMemory();
     }

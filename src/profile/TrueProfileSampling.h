@@ -103,12 +103,12 @@ struct WholeSteps {
     double direction = 1; // +1 or -1 along the axis
     double from = 0;      // the start's along position
     double crossFrom = 0; // the start's cross position
-    double cross = 0;     // the line's extent across
-    double slope = 0;     // cross per along
+    double slope = 0;     // cross per along: ±0 along an axis, which leaves crossFrom exact
     double perWhole = 0;  // distance per along
 
     double WholeAt(std::size_t i) const { return first + double(i) * direction; }
-    double AcrossAt(double whole) const { return cross == 0 ? crossFrom : crossFrom + (whole - from) * slope; }
+    // crossFrom is never -0 (a whole map position over 256), so adding ±0 keeps it as it is.
+    double AcrossAt(double whole) const { return crossFrom + (whole - from) * slope; }
 };
 
 // Whether the point at whole along position `along` and cross position `across` lies on the field.
@@ -197,9 +197,8 @@ void SampleInto(const Field& field, Point start, Point end, TrueProfile& profile
     const double last = steps.direction > 0 ? std::ceil(to) - 1 : std::floor(to) + 1;
     steps.count = std::size_t(std::max(0.0, (last - steps.first) * steps.direction + 1));
     steps.from = from;
-    steps.cross = alongU ? dv : du;
     steps.crossFrom = alongU ? av : au;
-    steps.slope = steps.cross / (to - from);
+    steps.slope = (alongU ? dv : du) / (to - from);
     steps.perWhole = length / std::abs(to - from);
 
     points.resize(steps.count + 2);
