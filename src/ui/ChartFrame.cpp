@@ -52,16 +52,6 @@ ChartFrame::ChartFrame(const TrueProfile& profile, QSize size, const QFontMetric
     distance_.high = length > 0 ? length : 1;
 }
 
-double ChartFrame::XOf(double distance) const
-{
-    return plot_.left() + (distance - distance_.low) / (distance_.high - distance_.low) * plot_.width();
-}
-
-double ChartFrame::YOf(double height) const
-{
-    return plot_.top() + (height_.high - height) / (height_.high - height_.low) * plot_.height();
-}
-
 double ChartFrame::DistanceAt(double x) const
 {
     const double d = distance_.low + (x - plot_.left()) / plot_.width() * (distance_.high - distance_.low);

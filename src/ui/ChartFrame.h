@@ -26,8 +26,15 @@ public:
     // Where the figures of a selected stretch are written, under the axis titles.
     const QRect& figuresArea() const { return figures_; }
 
-    double XOf(double distance) const;
-    double YOf(double height) const;
+    // Inline: the profile's path asks for four heights a pixel column.
+    double XOf(double distance) const
+    {
+        return plot_.left() + (distance - distance_.low) / (distance_.high - distance_.low) * plot_.width();
+    }
+    double YOf(double height) const
+    {
+        return plot_.top() + (height_.high - height) / (height_.high - height_.low) * plot_.height();
+    }
     double DistanceAt(double x) const;
 
 private:

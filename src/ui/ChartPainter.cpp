@@ -74,6 +74,10 @@ void PaintProfile(QPainter& p, const ChartFrame& f, const TrueProfile& profile)
     const std::vector<ColumnSpan> spans =
         ColumnSpans(profile, f.distanceAxis().low, f.distanceAxis().high, plot.width());
     QPainterPath path;
+    // A drag step's path grows without copies. Not for no spans: a reserved path holds a move
+    // to (0, 0), which an SVG file would show.
+    if (!spans.empty())
+        path.reserve(4 * int(spans.size()) + 1);
     for (const ColumnSpan& s : spans) {
         const double x = plot.left() + s.column + 0.5;
         if (s.joined)
