@@ -9,8 +9,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmora::sampling {
 
@@ -137,6 +142,61 @@ void PlaceEachStep(const Field& field, const WholeSteps& steps, ProfilePoint* ou
     }
 }
 
+#if defined(__SSE2__)
+// PlaceEachStep<AlongU, false> two steps at a time: the positions, distances and cells of a pair
+// in one set of vector operations (the same operations, so the same values, as one at a time);
+// the samples are read one by one. A drag resamples its whole line at every step.
+template <bool AlongU, class Field>
+void PlaceStepsOnField(const Field& field, const WholeSteps& steps, ProfilePoint* out)
+{
+    static_assert(offsetof(ProfilePoint, v) == offsetof(ProfilePoint, u) + sizeof(double),
+                  "a point's u and v are stored as one pair");
+    const int nAcross = AlongU ? field.height() : field.width();
+    const __m128d from = _mm_set1_pd(steps.from), crossFrom = _mm_set1_pd(steps.crossFrom);
+    const __m128d slope = _mm_set1_pd(steps.slope), perWhole = _mm_set1_pd(steps.perWhole);
+    const __m128d pairStep = _mm_set1_pd(2 * steps.direction), zero = _mm_setzero_pd();
+    const __m128d last = _mm_set1_pd(double(nAcross - 1));
+    const __m128d sign = _mm_set1_pd(-0.0);
+    __m128d whole = _mm_set_pd(steps.first + steps.direction, steps.first);
+    std::size_t i = 0;
+    for (; i + 1 < steps.count; i += 2, whole = _mm_add_pd(whole, pairStep)) {
+        const __m128d offset = _mm_sub_pd(whole, from);
+        const __m128d across = _mm_add_pd(crossFrom, _mm_mul_pd(offset, slope));
+        const __m128d distance = _mm_mul_pd(_mm_andnot_pd(sign, offset), perWhole);
+        // std::clamp(across, 0, n - 1): max and min in the operand order that keeps its results.
+        const __m128d clamped = _mm_min_pd(last, _mm_max_pd(zero, across));
+        const __m128i index = _mm_cvttpd_epi32(clamped);
+        const __m128d fraction = _mm_sub_pd(clamped, _mm_cvtepi32_pd(index));
+        const __m128d uv0 = AlongU ? _mm_unpacklo_pd(whole, across) : _mm_unpacklo_pd(across, whole);
+        const __m128d uv1 = AlongU ? _mm_unpackhi_pd(whole, across) : _mm_unpackhi_pd(across, whole);
+        const int along0 = _mm_cvttsd_si32(whole);
+        const AxisCell cell0{_mm_cvtsi128_si32(index), _mm_cvtsd_f64(fraction)};
+        const AxisCell cell1{_mm_cvtsi128_si32(_mm_shuffle_epi32(index, 1)), _mm_cvtsd_f64(_mm_unpackhi_pd(fraction, fraction))};
+        ProfilePoint& p0 = out[i];
+        ProfilePoint& p1 = out[i + 1];
+        p0.distance = _mm_cvtsd_f64(distance);
+        p1.distance = _mm_cvtsd_f64(_mm_unpackhi_pd(distance, distance));
+        _mm_storeu_pd(&p0.u, uv0);
+        _mm_storeu_pd(&p1.u, uv1);
+        p0.height = p1.height = 0;
+        p0.gap = !AcrossInto<AlongU>(field, along0, cell0, p0.height);
+        p1.gap = !AcrossInto<AlongU>(field, along0 + int(steps.direction), cell1, p1.height);
+    }
+    if (i < steps.count) {
+        WholeSteps rest = steps;
+        rest.first = steps.first + double(i) * steps.direction;
+        rest.count = steps.count - i;
+        PlaceEachStep<AlongU, false>(field, rest, out + i);
+    }
+}
+#else
+template <bool AlongU, class Field>
+void PlaceStepsOnField(const Field& field, const WholeSteps& steps, ProfilePoint* out)
+{
+    PlaceEachStep<AlongU, false>(field, steps, out);
+}
+#endif
+
 // Both coordinates change monotonically from step to step (each operation of the steps rounds
 // monotonically), so when the first and last step lie on the field, all between them do too and
 // need no test of their own.
@@ -147,7 +207,7 @@ void PlaceSteps(const Field& field, const WholeSteps& steps, ProfilePoint* out)
         return;
     const double a = steps.WholeAt(0), b = steps.WholeAt(steps.count - 1);
     if (OnField<AlongU>(field, a, steps.AcrossAt(a)) && OnField<AlongU>(field, b, steps.AcrossAt(b)))
-        PlaceEachStep<AlongU, false>(field, steps, out);
+        PlaceStepsOnField<AlongU>(field, steps, out);
     else
         PlaceEachStep<AlongU, true>(field, steps, out);
 }
