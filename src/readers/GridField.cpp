@@ -27,26 +27,20 @@ void ToNativeOrder(std::uint8_t* bytes, std::size_t count, int bytesPerSample)
     (void)bytes, (void)count, (void)bytesPerSample;
 }
 
+#if defined(__SSE2__)
 // The 8 even samples of 16 two-byte samples at `in` to `out`. Thinning by 2 is the common case
-// (a terrain of 16385 samples a side); SSE2, which every x86-64 has, does it several times faster
-// than moving one sample at a time: each pair keeps its low half, sign-extended so that the
-// saturating pack passes it unchanged.
+// (a terrain of 16385 samples a side), and SSE2, which every x86-64 has, does it over twice as fast
+// as the general block: each pair keeps its low half, sign-extended so that the saturating pack
+// passes it unchanged.
 void EvenOfSixteen(const std::uint8_t* in, std::uint8_t* out)
 {
-#if defined(__SSE2__)
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16));
     a = _mm_srai_epi32(_mm_slli_epi32(a, 16), 16);
     b = _mm_srai_epi32(_mm_slli_epi32(b, 16), 16);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(a, b));
-#else
-    std::uint16_t pairs[16], samples[8];
-    std::memcpy(pairs, in, sizeof pairs);
-    for (int j = 0; j < 8; ++j)
-        samples[j] = pairs[2 * j];
-    std::memcpy(out, samples, sizeof samples);
-#endif
 }
+#endif
 
 // Every step-th of `count` samples of T from `in` into `out`, where `out` may lie inside the row
 // being thinned: forward when it starts at or before `in`, from the last sample back when after.
@@ -58,10 +52,12 @@ void TakeEvery(const std::uint8_t* in, std::uint8_t* out, int count, int step)
     constexpr int kBlock = 8;
     const std::size_t stride = std::size_t(step) * sizeof(T);
     const auto block = [&](int x) {
+#if defined(__SSE2__)
         if constexpr (sizeof(T) == 2) {
             if (step == 2)
                 return EvenOfSixteen(in + std::size_t(x) * stride, out + std::size_t(x) * sizeof(T));
         }
+#endif
         T samples[kBlock];
         if (step == 2) {
             T pairs[2 * kBlock];
