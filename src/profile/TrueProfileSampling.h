@@ -184,7 +184,7 @@ void PlaceStepsOnField(const Field& field, const WholeSteps& steps, ProfilePoint
     }
     if (i < steps.count) {
         WholeSteps rest = steps;
-        rest.first = steps.first + double(i) * steps.direction;
+        rest.first = steps.WholeAt(i);
         rest.count = steps.count - i;
         PlaceEachStep<AlongU, false>(field, rest, out + i);
     }
